@@ -1,0 +1,129 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "DivisionTables.h"
+#include "ParameterPointers.h"
+
+#include <array>
+#include <atomic>
+
+// The plug-in itself. It owns everything that lives as long as one instance: the parameter
+// tree, the undo history, the engine state, the display data it publishes, the request flags
+// between editor and audio thread and the four random sources. It never points at its editor.
+//
+// The display rings alone hold over half a million floats: always create it on the heap.
+class KorvidAudioProcessor : public juce::AudioProcessor
+{
+public:
+    KorvidAudioProcessor();
+    ~KorvidAudioProcessor() override;
+
+    //==============================================================================================
+    // The framework's questions
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using AudioProcessor::processBlock;   // double precision stays unsupported
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int) override;
+    const juce::String getProgramName (int) override;
+    void changeProgramName (int, const juce::String&) override;
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    //==============================================================================================
+    // Undo and redo (message thread)
+    bool performUndo();
+    bool performRedo();
+
+    //==============================================================================================
+    // Parameter layout, ID builders and choice lists
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+    static juce::NormalisableRange<float> makeCentredRange (float start, float end, float centre, float interval);
+
+    static juce::String lfoParamID (int lfoIndex, const juce::String& suffix);
+    static juce::String wanderParamID (int wanderIndex, const juce::String& suffix);
+    static juce::String seqParamID (int seqIndex, const juce::String& suffix);
+    static juce::String modParamID (int rowIndex, const juce::String& suffix);
+    static juce::String seqStepSuffix (int stepIndex);   // "Step01" .. "Step16" for 0 .. 15
+
+    static juce::StringArray getSourceChoices();
+    static juce::StringArray getDestinationChoices();
+    static juce::StringArray getSyncDivisionChoices();
+    static juce::StringArray getLfoDivisionChoices();
+    static juce::StringArray getWanderPeriodChoices();
+    static juce::StringArray getSeqRateChoices();
+    static juce::StringArray getLfoWaveChoices();
+
+    //==============================================================================================
+    // Parameter access
+    static float readRawParameter (juce::AudioProcessorValueTreeState&, const juce::String& paramID);
+    void setParameterValue (const juce::String& paramID, float value);
+    void setParameterNormalised (const juce::String& paramID, float normalised);
+
+    //==============================================================================================
+    // Public state, read and written directly by the engine, the edit actions and the editor.
+    juce::AudioProcessorValueTreeState parameters;
+    juce::UndoManager undoManager { 50000, 64 };
+
+    std::atomic<bool> stateRestored { false };
+    std::atomic<bool> panicRequested { false };
+    std::atomic<float> seqLiveSteps[numSeqs][numSeqSteps];
+    juce::Random seqRandomState { 0x4B565351 };   // 'KVSQ', audio thread
+
+    static constexpr int scopeSize = 8192;
+    std::atomic<float> scopeLeft[scopeSize];
+    std::atomic<float> scopeRight[scopeSize];
+    std::atomic<int> scopeWriteIndex { 0 };
+
+    juce::Random dspRandomState { 0x4B564E45 };          // 'KVNE', audio thread
+    juce::Random modulationRandomState { 0x4B564D4F };   // 'KVMO', audio thread
+    juce::Random actionRandomState { 0x4B56524E };       // 'KVRN', message thread
+
+    std::atomic<bool> tailKilled[2] { false, false };
+    std::atomic<bool> clearRequested[2] { false, false };
+    std::atomic<bool> inputMuted { false };
+    std::atomic<bool> outputMuted { false };
+
+    static constexpr int historySize = 262144;
+    static constexpr int coarseHistorySize = 32768;
+    std::atomic<float> wetHistoryLeft[historySize];
+    std::atomic<float> wetHistoryRight[historySize];
+    std::atomic<int> wetHistoryWriteIndex { 0 };
+    std::atomic<float> coarseHistoryLeft[coarseHistorySize];
+    std::atomic<float> coarseHistoryRight[coarseHistorySize];
+    std::atomic<int> coarseHistoryWriteIndex { 0 };
+    float peakAccumulator[2] { 0.0f, 0.0f };
+    int historySampleCounter = 0;
+    float coarseMax[2] { 0.0f, 0.0f };
+    int coarsePointCounter = 0;
+    int samplesPerHistoryPoint = 1;
+    std::atomic<double> historyRate { 240.0 };
+
+    juce::RangedAudioParameter* destinationParameters[numModDestinations] {};
+    LfoParameterPointers lfoParams[numLfos];
+    WanderParameterPointers wanderParams[numWanders];
+    SeqParameterPointers seqParams[numSeqs];
+    ModRowParameterPointers modRowParams[numModRows];
+    MainParameterPointers mainParams;
+
+    std::atomic<float> sourceValues[numModSources];
+    std::atomic<double> hostBpm { 120.0 };
+    std::atomic<double> currentSampleRate { 44100.0 };
+    std::atomic<double> displayDelayMs[2] { 500.0, 500.0 };
+
+private:
+    void cacheParameterPointers();
+    void resetDisplayData() noexcept;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KorvidAudioProcessor)
+};
