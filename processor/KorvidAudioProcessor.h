@@ -71,6 +71,12 @@ public:
     void setParameterNormalised (const juce::String& paramID, float normalised);
 
     //==============================================================================================
+    // Delay-time text (typed into the delay fields) and note names (the editor's readout)
+    static double parseDelayTimeText (const juce::String& text, double fallbackMs);
+    static double noteNameToMs (const juce::String& text);
+    static juce::String delayMsToNoteName (double ms);
+
+    //==============================================================================================
     // Public state, read and written directly by the engine, the edit actions and the editor.
     juce::AudioProcessorValueTreeState parameters;
     juce::UndoManager undoManager { 50000, 64 };
