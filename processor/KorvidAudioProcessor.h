@@ -100,6 +100,11 @@ public:
     std::atomic<bool> inputMuted { false };
     std::atomic<bool> outputMuted { false };
 
+    // INIT empties both delay lines from the message thread. The next block does the clearing at
+    // its start, so it never overlaps a running block.
+    std::atomic<bool> delayLinesClearRequested { false };
+    void requestDelayLinesClear() noexcept { delayLinesClearRequested.store (true); }
+
     static constexpr int historySize = 262144;
     static constexpr int coarseHistorySize = 32768;
     std::atomic<float> wetHistoryLeft[historySize];
