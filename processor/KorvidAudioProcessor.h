@@ -7,6 +7,7 @@
 
 #include <array>
 #include <atomic>
+#include <limits>
 
 // The plug-in itself. It owns everything that lives as long as one instance: the parameter
 // tree, the undo history, the engine state, the display data it publishes, the request flags
@@ -131,6 +132,28 @@ public:
     std::atomic<double> hostBpm { 120.0 };
     std::atomic<double> currentSampleRate { 44100.0 };
     std::atomic<double> displayDelayMs[2] { 500.0, 500.0 };
+
+    //==============================================================================================
+    // Block context: what the block driver reads from the MIDI and the play head before the
+    // modulation sources run (audio thread only).
+    double blockBpm = 120.0;
+    bool hostPlaying = false, wasPlaying = false, playHeadValid = false;
+    double ppqPosition = 0.0;
+    bool ppqPositionValid = false;
+    double predictedPpq = std::numeric_limits<double>::quiet_NaN();
+    bool transportRestarted = false;
+    float modWheelValue = 0.0f, velocityValue = 0.0f, aftertouchValue = 0.0f;
+    bool noteOnInBlock = false;
+
+    // Modulation sources, once per block: advance every source by the block and publish the
+    // fourteen values (dsp/ModulationSources.cpp).
+    void updateModulationSources (int numSamples, const juce::AudioBuffer<float>& input) noexcept;
+    void resetModulationSources() noexcept;
+
+    // Display data (dsp/DisplayData.cpp): cleared by prepareToPlay, one output sample pair
+    // published per processed sample.
+    void resetDisplayRings() noexcept;
+    void publishOutputSample (float left, float right) noexcept;
 
 private:
     void cacheParameterPointers();
