@@ -220,6 +220,29 @@ TEST (BlockDriver, PanicFadesOutThenClearsEveryStateAndTheEffectResumes)
     EXPECT_GT (std::abs (resumed.left[samplesFor (50.0, 48000.0)]), 0.2f);
 }
 
+// Whatever a broken value left in a smoother or an envelope, a panic starts them all again.
+TEST (BlockDriver, PanicRecoversFromPoisonedEnvelopesAndFollowers)
+{
+    Engine engine (44100.0);
+    engine.set ("timeChangeMode", 0.0f);
+    engine.set ("duck", 0.5f);
+    engine.runSilence (0.1);
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    engine->outputStage.duckEnvelope[0] = nan;
+    engine->outputStage.wetGainSmoothed[1] = nan;
+    engine->outputStage.limiterEnvelope = nan;
+    engine->delayTime.repitchPosition[0] = static_cast<double> (nan);
+    engine->delayTime.repitchVelocity[1] = static_cast<double> (nan);
+    engine->panicRequested.store (true);
+    engine.runSilence (0.05);
+
+    const auto out = engine.run (impulse (44100, 0, 0.5f));
+    EXPECT_TRUE (allFinite (out));
+    EXPECT_NEAR (out.left[0], 0.5f, 1.0e-3f);
+    EXPECT_GT (std::abs (out.left[samplesFor (437.5, 44100.0)]), 0.2f) << "echoes again at the delay";
+}
+
 TEST (BlockDriver, ClearRequestWaitsForItsChannelsTailFade)
 {
     Engine engine (44100.0);

@@ -112,6 +112,23 @@ TEST (FeedbackPath, FreezeLoopsTheLineWithoutDecayAndIgnoresTheInput)
     }
 }
 
+TEST (FeedbackPath, TailKillEmptiesAFrozenLoop)
+{
+    Engine engine (44100.0);
+    engine.wetOnly();
+    engine.setDelays (100.0f);
+    engine.runSilence (0.2);
+    engine.run (impulse (100, 0, 0.5f));
+    engine.set ("freeze", 1.0f);
+    engine.runSilence (0.5);
+    ASSERT_GT (peak (engine->delayLines.delayLineLeft), 0.4f);
+
+    engine->tailKilled[0].store (true);
+    engine.runSilence (0.2);
+    engine->tailKilled[0].store (false);
+    EXPECT_EQ (peak (engine.runSilence (1.0).left), 0.0f) << "the fade multiplies the line input too";
+}
+
 TEST (FeedbackPath, FrozenLoopIsHeardAtTheMixLevelWithoutTheDrySignal)
 {
     Engine engine (44100.0);

@@ -75,6 +75,29 @@ TEST (TimeChange, RepitchGlidesNoFasterThanThreeQuartersOfASamplePerSample)
     EXPECT_GE (engine->delayTime.delayTimeState[0].fadeProgress, 1.0) << "a glide, no crossfade";
 }
 
+// Re-timing the smoothers must not jump a ramp under way to its target (the framework's reset
+// does): the ramp goes on from where it stands.
+TEST (TimeChange, NewSmoothingTimeContinuesARampFromWhereItStands)
+{
+    Engine engine (44100.0);
+    engine.set ("timeChangeMode", static_cast<float> (repitch));
+    engine.set ("delaySlew", 1.0f);   // a 0.37 s ramp
+    engine.setDelays (500.0f);
+    engine.runSilence (1.0);
+    engine.setDelays (250.0f);
+    engine.runSilence (0.1);
+
+    auto& smoother = engine->delayTime.delayTimeSmoother[0];
+    const double before = smoother.getCurrentValue();
+    ASSERT_GT (before, 250.0 * 44.1 + 1000.0);
+
+    engine.set ("delaySlew", 0.5f);
+    engine.run (Stereo (1), 1);
+    EXPECT_NEAR (smoother.getCurrentValue(), before, 10.0) << "no jump";
+    EXPECT_NEAR (smoother.getTargetValue(), 250.0 * 44.1, 0.01);
+    EXPECT_TRUE (smoother.isSmoothing());
+}
+
 TEST (TimeChange, ChangeOfLessThanHalfASampleStartsNoCrossfade)
 {
     Engine engine (44100.0);
