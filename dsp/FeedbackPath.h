@@ -73,24 +73,30 @@ public:
     float updateGate (int channel, double effectiveDelay, float input) noexcept
     {
         // An onset restarts the count and arms the detector, which the input must fall quiet to
-        // disarm. Written as selections, which compile without branches: on noise-like input
-        // branches would be mispredicted every other sample.
+        // disarm, so a continuous input gives a single onset.
         const float level = std::abs (input);
         auto& count = onsetSampleCount[channel];
         auto& armed = onsetArmed[channel];
-        const bool onset = ! armed && level > 0.002f;
-        const std::int64_t counted = count + 1;
-        const bool stillArmed = armed && ! (level < 0.0007f);
-        count = onset ? 0 : counted;
-        armed = onset || stillArmed;
+
+        if (! armed && level > 0.002f)
+        {
+            count = 0;
+            armed = true;
+        }
+        else
+        {
+            ++count;
+
+            if (armed && level < 0.0007f)
+                armed = false;
+        }
 
         auto& gain = gateGain[channel];
 
         if (gate.enabled)
         {
             const float open = gateWindow (effectiveDelay) >= static_cast<double> (count) ? 1.0f : 0.0f;
-            const float opening = 0.02f, closing = gate.releaseCoefficient;
-            gain += (open - gain) * (open > gain ? opening : closing);
+            gain += (open - gain) * (open > gain ? 0.02f : gate.releaseCoefficient);
         }
         else
         {

@@ -147,14 +147,11 @@ private:
     float sampleRateFloat = 44100.0f;
     OutputBlockSettings block;
 
-    // The selections below are written as selections between plain values so that they compile
-    // without branches: on noise-like input those would be mispredicted every other sample.
     float duckGain (int channel, float input) noexcept
     {
         const float level = std::min (std::abs (input) * 2.5f, 1.0f);
-        const float attack = duckAttackCoefficient, release = duckReleaseCoefficient;
         auto& envelope = duckEnvelope[channel];
-        envelope += (level - envelope) * (level > envelope ? attack : release);
+        envelope += (level - envelope) * (level > envelope ? duckAttackCoefficient : duckReleaseCoefficient);
         return 1.0f - block.duck * envelope;
     }
 
@@ -165,16 +162,19 @@ private:
         limiterThresholdSmoothed += (thresholdGain - limiterThresholdSmoothed) * limiterThresholdCoefficient;
         const float peak = std::max (std::abs (out[0]), std::abs (out[1]));
 
-        // A new peak takes the envelope and restarts the hold; otherwise the envelope holds while
-        // the hold counts down, then releases.
-        const bool newPeak = peak >= limiterEnvelope;
-        const bool holding = limiterHoldCounter > 0;
-        const float held = limiterEnvelope;
-        const float released = limiterEnvelope + (peak - limiterEnvelope) * limiterReleaseCoefficient;
-        const float afterPeak = holding ? held : released;
-        const int countedDown = holding ? limiterHoldCounter - 1 : 0;
-        limiterEnvelope = newPeak ? peak : afterPeak;
-        limiterHoldCounter = newPeak ? limiterHoldSamples : countedDown;
+        if (peak >= limiterEnvelope)
+        {
+            limiterEnvelope = peak;
+            limiterHoldCounter = limiterHoldSamples;
+        }
+        else if (limiterHoldCounter > 0)
+        {
+            --limiterHoldCounter;
+        }
+        else
+        {
+            limiterEnvelope += (peak - limiterEnvelope) * limiterReleaseCoefficient;
+        }
 
         if (limiterEnvelope > limiterThresholdSmoothed)
         {
