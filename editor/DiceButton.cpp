@@ -4,7 +4,7 @@
 #include "ColourMath.h"
 #include "JuceCompat.h"
 #include "Palette.h"
-#include "RecolouredIcon.h"
+#include "IconButtonSupport.h"
 
 DiceButton::DiceButton()
     : DiceButton (BinaryData::dice_2_iconset_svg, BinaryData::dice_2_iconset_svgSize)
@@ -22,6 +22,9 @@ void DiceButton::mouseDown (const juce::MouseEvent& e)
     if (involvesRightButton (e) && onRightClick)
     {
         rightClickHandled = true;
+        // The press gave the button focus, and the framework then draws a focused button that
+        // the pointer is over with a button held as pressed; a right press must not look so.
+        showReleasedButtonState (*this);
         onRightClick();
         return;
     }
@@ -44,7 +47,7 @@ void DiceButton::mouseUp (const juce::MouseEvent& e)
         rightClickHandled = false;
         // A right press without a right-click action went to the framework and drew the button
         // pressed; its swallowed release must not leave it so.
-        setState (isMouseOver() ? buttonOver : buttonNormal);
+        showReleasedButtonState (*this);
         return;
     }
 

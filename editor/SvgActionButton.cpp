@@ -2,7 +2,7 @@
 
 #include "ColourMath.h"
 #include "Palette.h"
-#include "RecolouredIcon.h"
+#include "IconButtonSupport.h"
 
 SvgActionButton::SvgActionButton (const void* svgData, int svgDataSize)
     : Button ("UndoRedo")
@@ -20,6 +20,9 @@ void SvgActionButton::mouseDown (const juce::MouseEvent& e)
     if (involvesRightButton (e) && onRightClick)
     {
         rightButtonDown = true;
+        // The press gave the button focus, and the framework then draws a focused button that
+        // the pointer is over with a button held as pressed; a right press must not look so.
+        showReleasedButtonState (*this);
         setToggleState (true, juce::dontSendNotification);
         onRightClick();
         repaint();
@@ -43,7 +46,7 @@ void SvgActionButton::mouseUp (const juce::MouseEvent& e)
     {
         rightButtonDown = false;
         setToggleState (false, juce::dontSendNotification);
-        setState (isMouseOver() ? buttonOver : buttonNormal);
+        showReleasedButtonState (*this);
         repaint();
         return;
     }

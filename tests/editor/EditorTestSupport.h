@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "XServerAtoms.h"
 #include "editor/KorvidAudioProcessorEditor.h"
 
 #include <memory>
@@ -131,6 +132,9 @@ namespace EditorTesting
     private:
         void send (juce::Point<float> position, juce::ModifierKeys mods)
         {
+            // The framework asks the window system where the pointer is (hover state), so the
+            // real pointer goes where the synthetic event happens.
+            juce::Desktop::setMousePosition (window.localPointToGlobal (position).roundToInt());
             time += 20;
             window.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, mods,
                                                 juce::MouseInputSource::defaultPressure,

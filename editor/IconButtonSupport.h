@@ -4,6 +4,8 @@
 
 #include <memory>
 
+// Shared by the two icon buttons (DiceButton, SvgActionButton).
+
 // Loads an SVG icon and turns its two dark drawing colours (black and 0xff1c274c) into the
 // accent magenta. When the data cannot be parsed the target stays empty.
 void loadRecolouredIcon (std::unique_ptr<juce::Drawable>& target, const void* svgData, int size);
@@ -12,4 +14,11 @@ void loadRecolouredIcon (std::unique_ptr<juce::Drawable>& target, const void* sv
 inline bool involvesRightButton (const juce::MouseEvent& e) noexcept
 {
     return e.mods.isRightButtonDown();
+}
+
+// Draws a button as hovered or idle, never pressed: the icon buttons' right presses and their
+// releases bypass the framework's press tracking, which would otherwise keep the pressed look.
+inline void showReleasedButtonState (juce::Button& button)
+{
+    button.setState (button.isMouseOver() ? juce::Button::buttonOver : juce::Button::buttonNormal);
 }

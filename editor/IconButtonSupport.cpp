@@ -1,4 +1,4 @@
-#include "RecolouredIcon.h"
+#include "IconButtonSupport.h"
 
 #include "Palette.h"
 
