@@ -4,7 +4,7 @@
 
 #include <memory>
 
-// Shared by the two icon buttons (DiceButton, SvgActionButton).
+// What the two icon buttons (DiceButton, SvgActionButton) share.
 
 // Loads an SVG icon and turns its two dark drawing colours (black and 0xff1c274c) into the
 // accent magenta. When the data cannot be parsed the target stays empty.

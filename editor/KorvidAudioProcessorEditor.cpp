@@ -85,7 +85,7 @@ void KorvidAudioProcessorEditor::addHeaderAndMainButtons()
 
 void KorvidAudioProcessorEditor::createIconButtons()
 {
-    diceButton = std::make_unique<DiceButton> (BinaryData::dice_2_iconset_svg, BinaryData::dice_2_iconset_svgSize);
+    diceButton = std::make_unique<DiceButton>();   // the embedded dice icon
     undoRedoButton = std::make_unique<SvgActionButton> (BinaryData::undo_left_square_iconset_svg,
                                                         BinaryData::undo_left_square_iconset_svgSize);
     undoRedoButton->setSecondaryIcon (BinaryData::undo_right_round_square_iconset_svg,
