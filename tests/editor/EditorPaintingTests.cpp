@@ -49,8 +49,11 @@ TEST_F (EditorPainting, MainPageShowsHeaderLineLogoAndTintedChevrons)
     EXPECT_TRUE (pixelIs (image, 700, 75, headerLine));
     EXPECT_TRUE (pixelIs (image, 1535, 75, headerLine));
 
-    // The logo banner shows the word in the accent colours inside the logo area.
+    // The logo banner shows the word inside the logo area, and its continuation (the echo
+    // chevrons after the word) runs on to the right of it, fading out under the tabs.
     EXPECT_TRUE (anyPixelDiffers (image, { 0, 0, 325, 75 }, deepBackground));
+    EXPECT_TRUE (anyPixelDiffers (image, { 326, 5, 42, 50 }, deepBackground));
+    EXPECT_FALSE (anyPixelDiffers (image, { 575, 0, 1, 14 }, deepBackground));   // the fade has ended
 
     // The upper half of the body is tinted towards cyan, the lower half towards magenta.
     const int centre = editor->displayCentreY;
