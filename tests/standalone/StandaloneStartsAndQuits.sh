@@ -2,9 +2,11 @@
 # Starts the standalone program on the display the test command provides (or on a private Xvfb
 # display when there is none), waits for its window, interrupts it and expects a clean exit.
 # The program runs with a scratch home folder, so its settings never touch the user's.
+# Usage: StandaloneStartsAndQuits.sh PROGRAM WINDOW-PROBE
 set -u
 
 program="$1"
+probe="$2"
 
 if [ -z "${DISPLAY:-}" ]; then
     exec xvfb-run -a bash "$0" "$@"
@@ -27,7 +29,7 @@ fail() {
 
 window_shown=0
 for _ in $(seq 1 300); do
-    if xwininfo -root -tree 2> /dev/null | grep -q '"Korvid"'; then
+    if "$probe" Korvid; then
         window_shown=1
         break
     fi
@@ -36,7 +38,6 @@ for _ in $(seq 1 300); do
 done
 
 [ "$window_shown" -eq 1 ] || fail "no window named Korvid appeared within 30 s"
-xwininfo -root -tree | grep '"Korvid"'
 
 # Let it run its timers and paint for a moment, then interrupt it as a terminal would.
 sleep 1
