@@ -9,17 +9,45 @@ namespace
     constexpr juce::uint32 blobMagic = 0x21324356;   // the bytes "VC2!"
 
     // The framework's XML reader recurses once per nesting level, so a file of a few hundred
-    // thousand nested elements overflows the stack. Every element the reader opens ends at a '>'
-    // that does not follow a '/', so counting those characters bounds the depth whatever else the
-    // text holds. A state this system writes has three of them.
-    constexpr int maxOpeningBrackets = 256;
+    // thousand nested elements overflows the stack. A state this system writes is two levels
+    // deep; anything deeper than this is refused before it is parsed.
+    constexpr int maxNestingDepth = 64;
 
+    // Measures the nesting without parsing: an opening tag goes one level down, a closing tag or
+    // the end of an empty element ("/>") one up. Quoted attribute values are skipped, so a '>'
+    // or '/' inside them counts for nothing; declarations and comments are passed over.
     bool nestingIsShallow (const char* text)
     {
-        int count = 0;
+        int depth = 0;
+
         for (auto* c = text; *c != 0; ++c)
-            if (*c == '>' && (c == text || c[-1] != '/') && ++count > maxOpeningBrackets)
+        {
+            if (*c != '<')
+                continue;
+
+            const bool closing = c[1] == '/';
+            const bool declaration = c[1] == '?' || c[1] == '!';
+
+            if (! closing && ! declaration && ++depth > maxNestingDepth)
                 return false;
+
+            char quote = 0;
+            for (++c; *c != 0; ++c)
+            {
+                if (quote != 0)
+                    quote = (*c == quote) ? 0 : quote;
+                else if (*c == '"' || *c == '\'')
+                    quote = *c;
+                else if (*c == '>')
+                    break;
+            }
+
+            if (*c == 0)
+                return true;   // an unfinished tag: the parser refuses it
+
+            if (closing || (! declaration && c[-1] == '/'))
+                --depth;
+        }
 
         return true;
     }

@@ -228,6 +228,25 @@ TEST_F (StateBlob, RefusedBlobsChangeNothing)
     }
 }
 
+TEST_F (StateBlob, ElementsWrittenWithClosingTagsAreAccepted)
+{
+    // Another XML writer may close every element with its own tag, and attribute values may
+    // hold '>' and '/': neither makes the state deep.
+    processor->setParameterValue ("delayL", 1234.0f);
+    auto text = xmlTextOf (saveState (*processor)).replace ("/>", "></PARAM>")
+                                                  .replace ("<PARAMETERS>", "<PARAMETERS note=\"a/b > c\">");
+    juce::MemoryOutputStream out;
+    out.writeInt (0x21324356);
+    out.writeInt (static_cast<int> (text.getNumBytesAsUTF8()));
+    out << text;
+    out.writeByte (0);
+
+    auto target = std::make_unique<KorvidAudioProcessor>();
+    restoreState (*target, out.getMemoryBlock());
+    EXPECT_FLOAT_EQ (rawValue (*target, "delayL"), 1234.0f);
+    EXPECT_TRUE (target->stateRestored.load());
+}
+
 TEST_F (StateBlob, LengthBeyondTheDataReadsOnlyTheBytesPresent)
 {
     processor->setParameterValue ("delayL", 1000.0f);
