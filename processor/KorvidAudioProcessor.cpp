@@ -1,4 +1,5 @@
 #include "KorvidAudioProcessor.h"
+#include "StateBlob.h"
 
 #include "editor/KorvidAudioProcessorEditor.h"
 
@@ -14,6 +15,7 @@ KorvidAudioProcessor::KorvidAudioProcessor()
         destinationParameters[d] = parameters.getParameter (destinationParamIDs[d]);
 
     cacheParameterPointers();
+    StateBlob::buildFreshStateInHostOrder (parameters);
     resetDisplayData();
 }
 
