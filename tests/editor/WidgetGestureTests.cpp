@@ -42,17 +42,25 @@ namespace
         const juce::Point<float> centre { 100.0f, 100.0f };
     };
 
+    // An icon button alone in a desktop window, its clicks counted.
+    template <typename ButtonType>
     struct IconButtonWindow
     {
-        template <typename ButtonType>
-        static void wire (ButtonType& button, CallbackCounts& counts, bool withRightClick)
+        template <typename... ConstructorArguments>
+        explicit IconButtonWindow (bool withRightClick, ConstructorArguments... arguments)
+            : button (arguments...)
         {
             button.setBounds (0, 0, 60, 60);
-            button.onClick = [&counts] { ++counts.click; };
+            button.onClick = [this] { ++counts.click; };
 
             if (withRightClick)
-                button.onRightClick = [&counts] { ++counts.rightClick; };
+                button.onRightClick = [this] { ++counts.rightClick; };
         }
+
+        ButtonType button;
+        CallbackCounts counts;
+        MouseDriver mouse { button };
+        const juce::Point<float> centre { 30.0f, 30.0f };
     };
 }
 
@@ -154,11 +162,8 @@ TEST (ContextSliderText, DelayFieldsKeepTheCurrentValueForUnreadableText)
 //==================================================================================================
 TEST (DiceButtonGestures, LeftClickFiresOnClickAndRightPressOnlyTheRightAction)
 {
-    DiceButton button;
-    CallbackCounts counts;
-    IconButtonWindow::wire (button, counts, true);
-    MouseDriver mouse (button);
-    const juce::Point<float> centre (30.0f, 30.0f);
+    IconButtonWindow<DiceButton> w (true);
+    auto& [button, counts, mouse, centre] = w;
 
     mouse.click (centre, left);
     pumpMessages (20);
@@ -182,11 +187,8 @@ TEST (DiceButtonGestures, LeftClickFiresOnClickAndRightPressOnlyTheRightAction)
 
 TEST (DiceButtonGestures, ARightPressWithoutAnActionFiresNothingAndLeavesNoPressedState)
 {
-    DiceButton button;
-    CallbackCounts counts;
-    IconButtonWindow::wire (button, counts, false);
-    MouseDriver mouse (button);
-    const juce::Point<float> centre (30.0f, 30.0f);
+    IconButtonWindow<DiceButton> w (false);
+    auto& [button, counts, mouse, centre] = w;
 
     mouse.press (centre, right);
     mouse.dragTo (centre.translated (4.0f, 0.0f));
@@ -199,13 +201,11 @@ TEST (DiceButtonGestures, ARightPressWithoutAnActionFiresNothingAndLeavesNoPress
 
 TEST (SvgActionButtonGestures, HoldingTheRightButtonShowsTheSecondaryIconAndRunsTheActionOnce)
 {
-    SvgActionButton button (BinaryData::undo_left_square_iconset_svg, BinaryData::undo_left_square_iconset_svgSize);
+    IconButtonWindow<SvgActionButton> w (true, BinaryData::undo_left_square_iconset_svg,
+                                         BinaryData::undo_left_square_iconset_svgSize);
+    auto& [button, counts, mouse, centre] = w;
     button.setSecondaryIcon (BinaryData::undo_right_round_square_iconset_svg,
                              BinaryData::undo_right_round_square_iconset_svgSize);
-    CallbackCounts counts;
-    IconButtonWindow::wire (button, counts, true);
-    MouseDriver mouse (button);
-    const juce::Point<float> centre (30.0f, 30.0f);
 
     mouse.press (centre, right);
     EXPECT_EQ (counts.rightClick, 1);
