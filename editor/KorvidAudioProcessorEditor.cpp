@@ -209,20 +209,21 @@ void KorvidAudioProcessorEditor::createAttachments()
     pingPongAttachment = attachButton ("pingPong", pingPongButton);
 }
 
+// Every knob of the main page: a rotary knob with an editable 72 x 20 text box below it.
 void KorvidAudioProcessorEditor::configureKnob (juce::Slider& knob, const juce::String& suffix)
-{
-    configureSyncDivisionSlider (knob);
-    knob.setTextValueSuffix (suffix);
-}
-
-void KorvidAudioProcessorEditor::configureSyncDivisionSlider (juce::Slider& knob)
 {
     knob.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     knob.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 72, 20);
-    knob.setTextValueSuffix ({});
+    knob.setTextValueSuffix (suffix);
 
     if (&knob.getLookAndFeel() != &lookAndFeel)
         knob.setLookAndFeel (&lookAndFeel);
+}
+
+// The division knobs show the division's own name, without a suffix.
+void KorvidAudioProcessorEditor::configureSyncDivisionSlider (juce::Slider& knob)
+{
+    configureKnob (knob, {});
 }
 
 //==================================================================================================
