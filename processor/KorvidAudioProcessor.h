@@ -78,6 +78,12 @@ public:
     static juce::String delayMsToNoteName (double ms);
 
     //==============================================================================================
+    // Preset files: the state blob and nothing else (message thread). True when the state was
+    // applied or the file written.
+    bool loadPresetFile (const juce::File& file);
+    bool savePresetFile (const juce::File& file);
+
+    //==============================================================================================
     // Edit actions (message thread). Each one that has a name is exactly one undo step of that
     // name as soon as it returns; an index out of range does nothing: no change, no random draw,
     // no transaction. Random values come from actionRandomState only.
