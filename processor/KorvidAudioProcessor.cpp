@@ -1,4 +1,7 @@
 #include "KorvidAudioProcessor.h"
+#include "StateBlob.h"
+
+#include "editor/KorvidAudioProcessorEditor.h"
 
 KorvidAudioProcessor::KorvidAudioProcessor()
     : AudioProcessor (BusesProperties()
@@ -12,6 +15,7 @@ KorvidAudioProcessor::KorvidAudioProcessor()
         destinationParameters[d] = parameters.getParameter (destinationParamIDs[d]);
 
     cacheParameterPointers();
+    StateBlob::buildFreshStateInHostOrder (parameters);
     resetDisplayData();
 }
 
@@ -56,7 +60,7 @@ bool KorvidAudioProcessor::producesMidi() const { return false; }
 
 juce::AudioProcessorEditor* KorvidAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new KorvidAudioProcessorEditor (*this);
 }
 
 bool KorvidAudioProcessor::hasEditor() const { return true; }
