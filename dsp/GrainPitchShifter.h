@@ -1,0 +1,178 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+// A two-tap granular pitch shifter. It records its channel into a short circular buffer and reads
+// it back through two taps half a grain apart whose delays sweep at the speed the transposition
+// asks for; each tap is faded out by a sine window at the moment its delay jumps back.
+class GrainPitchShifter
+{
+public:
+    std::vector<float> buffer;   // L samples, empty until prepared
+    int writePos = 0;
+    double grainPhase = 0.0;     // 0..1, position of tap A in the grain
+    double sampleRate = 44100.0;
+    float lastSemitones = std::numeric_limits<float>::quiet_NaN();
+    double ratio = 1.0;
+    float lastGrainMs = -1.0f;
+    int grainSamples = 64;
+    double smoothedGrain = -1.0;  // -1: jumps to the grain length on the next call
+
+    // Sizes the buffer for the rate (allocates) and silences it.
+    void prepare (double newSampleRate);
+
+    // Silences the buffer and forgets the read state, without resizing.
+    void clear() noexcept;
+
+    bool isPrepared() const noexcept { return ! buffer.empty(); }
+
+    // Records the input and returns it shifted by `semitones`, with grains of `grainMs`.
+    float process (float input, float semitones, float grainMs) noexcept
+    {
+        if (buffer.empty())
+            return input;
+
+        buffer[static_cast<size_t> (writePos)] = finiteOrZero (input);
+        updateRatio (semitones);
+        updateGrain (grainMs);
+
+        followGrain();
+
+        const double phaseA = grainPhase;
+        const double phaseB = phaseA < 0.5 ? phaseA + 0.5 : phaseA - 0.5;
+
+        const float tapB = readTap (phaseB);
+        const float output = tapB + tapAWeight (phaseA) * (readTap (phaseA) - tapB);
+
+        // Above unity the phase runs backwards, so the delays shrink and the taps read faster than
+        // real time.
+        grainPhase = fractionalPart (grainPhase + phaseIncrement);
+        advance();
+
+        // Nothing the shifter holds may stay broken: a bad value empties it and it starts again.
+        if (! std::isfinite (output))
+        {
+            clear();
+            return 0.0f;
+        }
+
+        return output;
+    }
+
+    // Records the input without reading, so the buffer is current when the shifter is needed.
+    void record (float input) noexcept
+    {
+        if (buffer.empty())
+            return;
+
+        buffer[static_cast<size_t> (writePos)] = finiteOrZero (input);
+        advance();
+    }
+
+private:
+    // The grain window: with u = phase x pi, tap A is weighted sin (u) and tap B |cos (u)|, and the
+    // output divided by their sum, so that each tap is silent where its delay jumps (tap A at
+    // phase 0, tap B at phase 0.5). The normalised weight of tap A depends on the phase alone: it
+    // is tabulated once and read with linear interpolation, to within 1e-7, which spares four
+    // shifters a sine, a cosine and a division per sample each. Tap B's weight is 1 minus it.
+    static constexpr int windowTableSize = 4096;   // even: the kink at phase 0.5 is a table point
+
+    static const float* windowTable() noexcept;
+
+    static float tapAWeight (double phase) noexcept
+    {
+        const double position = phase * windowTableSize;
+        const auto i = static_cast<int> (position);
+        const auto fraction = static_cast<float> (position - i);
+        const float* table = windowTable();
+        return table[i] + fraction * (table[i + 1] - table[i]);
+    }
+
+    static float finiteOrZero (float x) noexcept { return std::isfinite (x) ? x : 0.0f; }
+
+    // x - floor (x). The phase mostly stays inside 0..1 or just leaves it, so the conversions
+    // of the general case run only when it wraps.
+    static double fractionalPart (double x) noexcept
+    {
+        if (x >= 0.0 && x < 1.0)
+            return x;
+
+        if (! std::isfinite (x))
+            return 0.0;
+
+        const double f = x - static_cast<double> (static_cast<long long> (x));
+        return f < 0.0 ? f + 1.0 : f;
+    }
+
+    int length() const noexcept { return static_cast<int> (buffer.size()); }
+
+    void advance() noexcept
+    {
+        if (++writePos >= length())
+            writePos = 0;
+    }
+
+    double phaseIncrement = 0.0;   // (1 - ratio) / smoothedGrain
+
+    // pow only when the transposition changes.
+    void updateRatio (float semitones) noexcept
+    {
+        if (semitones == lastSemitones)
+            return;
+
+        lastSemitones = semitones;
+        ratio = std::pow (2.0, semitones / 12.0);
+        phaseIncrement = (1.0 - ratio) / smoothedGrain;
+    }
+
+    // The grain length followed smoothly, so a change of the setting glides. The follower settles
+    // within a fraction of a second; from then on the phase increment needs no division.
+    void followGrain() noexcept
+    {
+        const double previous = smoothedGrain;
+
+        if (smoothedGrain < 0.0)
+            smoothedGrain = grainSamples;
+
+        smoothedGrain += (grainSamples - smoothedGrain) * 0.0015;
+
+        if (smoothedGrain != previous)
+            phaseIncrement = (1.0 - ratio) / smoothedGrain;
+    }
+
+    // The grain length in samples only when the setting changes: at least 64 samples, at most
+    // L - 4, so both taps stay inside the buffer.
+    void updateGrain (float grainMs) noexcept
+    {
+        if (grainMs == lastGrainMs)
+            return;
+
+        lastGrainMs = grainMs;
+        const double samples = std::round (grainMs * 0.001 * sampleRate);
+        grainSamples = samples < 64.0 ? 64 : static_cast<int> (std::min (samples, static_cast<double> (length() - 4)));
+    }
+
+    // A tap at grain position q reads from 8 samples (q = 0) to smoothedGrain - 8 samples (q = 1)
+    // behind the newest sample, linearly interpolated between the two samples around it. The
+    // indices are found in integers: the delay's whole part gives the newer sample, the one before
+    // it the older, and the delay's fraction the weight of the older.
+    float readTap (double q) const noexcept
+    {
+        const int size = length();
+        const double delay = q * (smoothedGrain - 16.0) + 8.0;
+        const auto whole = static_cast<int> (delay);
+        const auto fraction = static_cast<float> (delay - whole);
+
+        int newer = writePos - whole;
+
+        if (newer < 0)
+            newer += size;
+
+        const int older = newer > 0 ? newer - 1 : size - 1;
+        const float a = buffer[static_cast<size_t> (newer)];
+        return a + (buffer[static_cast<size_t> (older)] - a) * fraction;
+    }
+};

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "GrainPitchShifter.h"
+#include "PitchWindow.h"
+
+#include <cmath>
+#include <cstdint>
+
+// Repeat pitch: transposes the feedback signal, so every pass through the delay line shifts an
+// echo again. Outside the bucket-brigade model the climb is folded into the pitch window; while
+// the model is on, an octave voice one octave nearer the unshifted pitch joins through a 140 Hz
+// high-pass.
+class RepeatPitchStage
+{
+public:
+    GrainPitchShifter pitchShifterLeft, pitchShifterRight;     // the main voice per channel
+    GrainPitchShifter octaveShifterLeft, octaveShifterRight;   // the octave voice
+    PitchWindowCache pitchWindowCache[2];
+    float octaveHighPassLeft = 0.0f, octaveHighPassRight = 0.0f;   // one-pole low-pass states
+    float octaveHighPassCoefficient = 0.0f;
+
+    // Sizes the four shifters for the rate (allocates) and resets every state.
+    void prepare (double sampleRate);
+
+    // Silences one channel's two shifters (0 left, any other value right).
+    void clearChannel (int channel) noexcept;
+
+    // After a panic: the octave high-pass states and the window caches start afresh.
+    void resetFilters() noexcept;
+
+    // Once per block, from the modulated settings.
+    void setBlock (float semitones, float window, float grainMs, int mode, bool bucketBrigade) noexcept;
+
+    // The transposition for the repeat now passing the channel's feedback path. It folds only
+    // when the repeat or a setting changes.
+    float pitchWindowStep (int channel, float semitones, float window, int mode, double delaySamples,
+                           std::int64_t samplesSinceOnset) noexcept
+    {
+        if (window <= 0.01f || std::abs (semitones) < 0.001f)
+            return semitones;
+
+        const auto repeat = repeatIndexSinceOnset (samplesSinceOnset, delaySamples);
+        auto& cache = pitchWindowCache[channel];
+
+        if (repeat != cache.repeatIndex || semitones != cache.semitones || window != cache.window || mode != cache.mode)
+            cache = { repeat, semitones, window, mode, pitchWindowStepForRepeat (repeat, semitones, window, mode) };
+
+        return cache.step;
+    }
+
+    // One sample of both channels' feedback signals, in place; `pitch` and `octave` are this
+    // sample's values of the two switch ramps.
+    void process (float signal[2], float pitch, float octave, const std::int64_t samplesSinceOnset[2],
+                  const double delaySamples[2]) noexcept
+    {
+        if (pitch <= 0.0f)
+        {
+            // Recording keeps the buffers current, so switching repeat pitch on reads recent audio.
+            recordAll (signal);
+            return;
+        }
+
+        float step[2] { block.semitones, block.semitones };
+
+        if (! block.direct)
+            for (int c = 0; c < 2; ++c)
+                step[c] = pitchWindowStep (c, block.semitones, block.window, block.mode, delaySamples[c],
+                                           samplesSinceOnset[c]);
+
+        float shifted[2] { pitchShifterLeft.process (signal[0], step[0], block.grainMs),
+                           pitchShifterRight.process (signal[1], step[1], block.grainMs) };
+
+        if (octave > 0.0f)
+        {
+            addOctaveVoice (octaveShifterLeft, octaveHighPassLeft, signal[0], octave, shifted[0]);
+            addOctaveVoice (octaveShifterRight, octaveHighPassRight, signal[1], octave, shifted[1]);
+        }
+        else
+        {
+            octaveShifterLeft.record (signal[0]);
+            octaveShifterRight.record (signal[1]);
+        }
+
+        for (int c = 0; c < 2; ++c)
+            signal[c] += (shifted[c] - signal[c]) * pitch;
+    }
+
+private:
+    struct BlockSettings
+    {
+        float semitones = 0.0f, window = 0.0f, grainMs = 36.0f;
+        float octaveSemitones = 12.0f;
+        int mode = PitchWindowMode::clamp;
+        bool direct = false;   // the window is not used while the bucket-brigade model is on
+    };
+
+    BlockSettings block;
+
+    void recordAll (const float signal[2]) noexcept
+    {
+        pitchShifterLeft.record (signal[0]);
+        octaveShifterLeft.record (signal[0]);
+        pitchShifterRight.record (signal[1]);
+        octaveShifterRight.record (signal[1]);
+    }
+
+    // Both voices summed and high-passed, faded in by the octave ramp.
+    void addOctaveVoice (GrainPitchShifter& shifter, float& lowPass, float input, float octave, float& shifted) noexcept
+    {
+        const float sum = (shifted + shifter.process (input, block.octaveSemitones, block.grainMs)) * 0.7071f;
+        lowPass = octaveHighPassCoefficient * lowPass + (1.0f - octaveHighPassCoefficient) * sum;
+
+        if (! std::isfinite (lowPass))
+            lowPass = 0.0f;
+
+        shifted += (sum - lowPass - shifted) * octave;
+    }
+};
