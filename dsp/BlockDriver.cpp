@@ -45,6 +45,7 @@ void KorvidAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 
     const auto previous = previousSnapshot;
     previousSnapshot = current;
+    toneStereo.setSmearRuns (previous.smearAmount > 0.0f || current.smearAmount > 0.0f);
 
     setBlockTargets (block);
 
@@ -67,9 +68,9 @@ void KorvidAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 
 //==================================================================================================
 // One sample, stage by stage, with the block's values interpolated for this sample. The stages
-// of the motion, the bucket-brigade model, tone, diffusion and stereo, and repeat pitch join at
-// the places marked; until they do, the echo passes those places unchanged. Inlined into the
-// block's loop, which saves the cost of a call per sample.
+// of the motion and the bucket-brigade model join at the places marked; until they do, the echo
+// passes those places unchanged. Inlined into the block's loop, which saves the cost of a call
+// per sample.
 forcedinline void KorvidAudioProcessor::processSample (const DelayBlockSnapshot& s, float& left, float& right) noexcept
 {
     const auto ramps = switchRamps.next();
@@ -86,8 +87,11 @@ forcedinline void KorvidAudioProcessor::processSample (const DelayBlockSnapshot&
     for (int c = 0; c < 2; ++c)
         echo[c] = delayTime.readChannel (c, delayLines, motionOffset[c], effectiveDelay[c]) * outputStage.tailFade[c];
 
-    // Smear, stereo spread and diffusion join here. The stereo-spread output is what freeze loops.
-    const float loopSignal[2] { echo[0], echo[1] };
+    toneStereo.smear (s, echo);
+    ToneStereoStages::spread (s.stereoWidth, echo);
+    const float loopSignal[2] { echo[0], echo[1] };   // what freeze loops
+    echo[0] = diffuse (diffuserLeft, echo[0], s.diffusionCoefficient, s.diffusionAmount);
+    echo[1] = diffuse (diffuserRight, echo[1], s.diffusionCoefficient, s.diffusionAmount);
 
     // The bucket-brigade model joins here, splitting the echo into an output path and a feedback path.
     float feedbackSignal[2] { echo[0], echo[1] };
@@ -95,8 +99,11 @@ forcedinline void KorvidAudioProcessor::processSample (const DelayBlockSnapshot&
 
     if (ramps.freeze < 1.0f)
     {
-        // The low-boost removal, crossfeed and ping-pong, the feedback tone filters and repeat
-        // pitch join here, ahead of the feedback sum.
+        // The bucket-brigade low-boost removal joins here.
+        ToneStereoStages::exchangeChannels (s.crossfeedAmount, ramps.pingPong, feedbackSignal);
+        toneStereo.filterFeedback (s, feedbackSignal);
+        repeatPitch.process (feedbackSignal, ramps.repeatPitch, ramps.octaveVoice, feedbackPath.onsetSampleCount,
+                             effectiveDelay);
         feedbackPath.process (feedbackSignal, in, effectiveDelay, s, ramps, bbdState, line);
     }
 
@@ -104,7 +111,7 @@ forcedinline void KorvidAudioProcessor::processSample (const DelayBlockSnapshot&
     feedbackPath.blendFreeze (line, loopSignal, ramps.freeze, gate);
     FeedbackPath::writeLines (delayLines, line, outputStage.tailFade);
 
-    // The output tone filters join here.
+    toneStereo.filterOutput (s, echo);
     float out[2];
     outputStage.process (s, echo, gate, in, ramps.freeze, effectiveDelay, feedbackPath, out);
     left = out[0];
@@ -282,6 +289,8 @@ void KorvidAudioProcessor::handlePanic (const EngineBlock& block) noexcept
     clearDelayLines();
     clearDiffuser (diffuserLeft);
     clearDiffuser (diffuserRight);
+    toneStereo.clear();
+    repeatPitch.resetFilters();
     bbdState[0] = bbdState[1] = {};
     outputStage.resetEnvelopes (block[Destination::fadeIn],
                                 EngineMath::decibelsToGain (ParameterReading::number (mainParams.limiterThreshold)));
@@ -318,6 +327,7 @@ DelayBlockSnapshot KorvidAudioProcessor::buildSnapshot (const EngineBlock& block
     s.crossfeedAmount = block[Destination::crossfeed];
     s.stereoWidth = juce::jlimit (0.0f, 2.0f, 1.0f + block[Destination::stereoSpread]);
     s.smearAmount = block[Destination::smear] > 0.001f ? block[Destination::smear] : 0.0f;
+    s.smearCoefficient = smearCoefficient (block[Destination::smear], engineSampleRate);
     s.limiterThresholdGain = decibelsToGain (number (m.limiterThreshold));
     s.toneAtFeedback = (block.toneMode == 0 || block.toneMode == 2) ? 1.0f : 0.0f;
     s.toneAtOutput = (block.toneMode == 1 || block.toneMode == 2) ? 1.0f : 0.0f;
@@ -327,6 +337,8 @@ DelayBlockSnapshot KorvidAudioProcessor::buildSnapshot (const EngineBlock& block
     const float bbdLimiterDb = std::min (m.bbdLimiter != nullptr ? number (m.bbdLimiter) : -6.0f, -0.3f);
     s.bbdLimiterGain = decibelsToGain (bbdLimiterDb);
     s.companderAmount = juce::jlimit (0.0f, 1.0f, number (m.bbdCompander));
+    s.toneLeft = computeToneCoefficients (block[Destination::toneL], block[Destination::resonance], engineSampleRate);
+    s.toneRight = computeToneCoefficients (block[Destination::toneR], block[Destination::resonance], engineSampleRate);
     return s;
 }
 
@@ -343,6 +355,9 @@ void KorvidAudioProcessor::setBlockTargets (const EngineBlock& block) noexcept
     on.repeatPitch = std::abs (block[Destination::repeatPitch]) >= 0.001f;
     on.octaveVoice = block.bucketBrigade && on.repeatPitch;
     switchRamps.setTargets (on, ! (playHeadValid && ! hostPlaying));
+    repeatPitch.setBlock (block[Destination::repeatPitch], block[Destination::pitchWindow],
+                          block[Destination::pitchWindowMs], ParameterReading::index (m.pitchWindowMode),
+                          block.bucketBrigade);
 
     feedbackPath.setGate (block.gateEnabled, block.gateMode, number (m.gateRepeats), number (m.gateTime),
                           number (m.gateHold), number (m.gateRelease));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ToneFilter.h"
+
 // The block's derived gains and coefficients. Each block builds one; the per-sample loop moves
 // linearly from the previous block's copy to this one, so a change of any of these values (a
 // mute included) becomes a ramp over one block instead of a step.
@@ -12,13 +14,15 @@ struct DelayBlockSnapshot
     float feedbackLeft = 0.0f, feedbackRight = 0.0f;   // already shaped by the falloff curve
     float crossfeedAmount = 0.0f;
     float stereoWidth = 1.0f;
-    float smearAmount = 0.0f;                           // the smear stage interpolates it itself
+    float smearAmount = 0.0f;
+    float smearCoefficient = 0.0f;
     float limiterThresholdGain = 1.0f;
     float toneAtFeedback = 1.0f, toneAtOutput = 0.0f;
     float diffusionAmount = 0.0f;
     float diffusionCoefficient = 0.45f;
     float bbdLimiterGain = 0.5f;
     float companderAmount = 0.0f;
+    ToneCoefficients toneLeft, toneRight;
 
     // True when every interpolated field is the same in both, so that interpolating between them
     // would give `current` in every sample.
@@ -30,7 +34,8 @@ struct DelayBlockSnapshot
             && limiterThresholdGain == o.limiterThresholdGain && toneAtFeedback == o.toneAtFeedback
             && toneAtOutput == o.toneAtOutput && diffusionAmount == o.diffusionAmount
             && diffusionCoefficient == o.diffusionCoefficient && bbdLimiterGain == o.bbdLimiterGain
-            && companderAmount == o.companderAmount;
+            && companderAmount == o.companderAmount && smearAmount == o.smearAmount
+            && smearCoefficient == o.smearCoefficient && toneLeft == o.toneLeft && toneRight == o.toneRight;
     }
 
     // previous + g (current - previous) for every field the loop reads per sample.
@@ -55,6 +60,10 @@ struct DelayBlockSnapshot
         s.diffusionCoefficient = mix (previous.diffusionCoefficient, current.diffusionCoefficient);
         s.bbdLimiterGain = mix (previous.bbdLimiterGain, current.bbdLimiterGain);
         s.companderAmount = mix (previous.companderAmount, current.companderAmount);
+        s.smearAmount = mix (previous.smearAmount, current.smearAmount);
+        s.smearCoefficient = mix (previous.smearCoefficient, current.smearCoefficient);
+        s.toneLeft = ToneCoefficients::interpolate (previous.toneLeft, current.toneLeft, g);
+        s.toneRight = ToneCoefficients::interpolate (previous.toneRight, current.toneRight, g);
         return s;
     }
 };

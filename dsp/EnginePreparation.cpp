@@ -19,6 +19,8 @@ void KorvidAudioProcessor::prepareToPlay (double sampleRate, int)
 
     prepareDiffuser (diffuserLeft, sampleRate, false);
     prepareDiffuser (diffuserRight, sampleRate, true);
+    toneStereo.clear();
+    repeatPitch.prepare (sampleRate);
 
     bbdState[0] = bbdState[1] = {};
     panicPending = false;
@@ -72,11 +74,12 @@ void KorvidAudioProcessor::prepareToPlay (double sampleRate, int)
 // Buffers stay allocated until the next prepareToPlay or the processor's destruction.
 void KorvidAudioProcessor::releaseResources() {}
 
-// Empties one channel's delay memory and nothing else: the write index, the delay-time state
-// and the filters stay as they are.
+// Empties one channel's delay memory, its pitch shifters included, and nothing else: the write
+// index, the delay-time state and the filters stay as they are.
 void KorvidAudioProcessor::clearDelayChannel (int channel) noexcept
 {
     delayLines.clearChannel (channel == 0 ? 0 : 1);
+    repeatPitch.clearChannel (channel == 0 ? 0 : 1);
 }
 
 void KorvidAudioProcessor::clearDelayLines() noexcept

@@ -14,7 +14,9 @@
 #include "dsp/EngineBlock.h"
 #include "dsp/FeedbackPath.h"
 #include "dsp/OutputStage.h"
+#include "dsp/RepeatPitchStage.h"
 #include "dsp/SwitchRamps.h"
+#include "dsp/ToneStereoStages.h"
 
 #include <array>
 #include <atomic>
@@ -242,6 +244,10 @@ public:
     DiffuserChain diffuserLeft, diffuserRight;
     DelayBlockSnapshot previousSnapshot;
     bool stopPending = false, panicPending = false;
+
+    // Smear, spread, crossfeed, ping-pong and tone; repeat pitch with its four shifters.
+    ToneStereoStages toneStereo;
+    RepeatPitchStage repeatPitch;
 
 private:
     void cacheParameterPointers();
