@@ -28,8 +28,8 @@ namespace
 
     void defaultPatch (KorvidAudioProcessor&) {}
 
-    // Every stage of the delay engine core at work: the Repitch follower, the bucket-brigade
-    // parts of the feedback path, ping-pong, the gate with both fades, ducking and the levels.
+    // Every stage at work: the Repitch follower, the bucket-brigade parts of the feedback path,
+    // ping-pong, the gate with both fades, ducking and the levels, and the character stages.
     void everyStagePatch (KorvidAudioProcessor& p)
     {
         const std::pair<const char*, float> settings[] = {
@@ -37,6 +37,11 @@ namespace
             { "gateEnabled", 1.0f }, { "gateRepeats", 6.0f }, { "fadeIn", 40.0f }, { "fadeOut", 300.0f },
             { "duck", 0.5f }, { "falloffCurve", 0.4f }, { "feedbackL", 0.8f }, { "feedbackR", 0.8f },
             { "inputLevel", 3.0f }, { "outputLevel", 6.0f },
+            // Repeat pitch with the octave voice (on while the bucket brigade is), diffusion,
+            // spread, smear, crossfeed and resonant tone at both places.
+            { "repeatPitch", 7.0f }, { "pitchWindow", 12.0f }, { "diffusion", 0.6f }, { "stereoSpread", 0.3f },
+            { "smear", 0.4f }, { "crossfeed", 0.2f }, { "toneMode", 2.0f }, { "toneL", -0.3f }, { "toneR", 0.2f },
+            { "resonance", 0.4f },
         };
 
         for (const auto& [id, value] : settings)
