@@ -1,0 +1,379 @@
+#include "EngineTestSupport.h"
+#include "SignalMeasures.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace EngineTest;
+using namespace SignalMeasures;
+
+namespace
+{
+    constexpr double pi = 3.141592653589793;
+
+    double shifted (double frequency, double semitones) { return frequency * std::pow (2.0, semitones / 12.0); }
+
+    std::vector<float> sine (size_t numSamples, double frequency, double rate, float amplitude, double phase = 0.0)
+    {
+        std::vector<float> x (numSamples);
+
+        for (size_t i = 0; i < numSamples; ++i)
+            x[i] = amplitude * static_cast<float> (std::sin (phase + 2.0 * pi * frequency * static_cast<double> (i) / rate));
+
+        return x;
+    }
+
+    // A 500 ms burst of 440 Hz at 48 kHz and its echoes a second apart, with feedback 0.9: long
+    // enough for the grains' own modulation to average out of each echo's spectrum. Its phase keeps
+    // every sample clear of the onset detector's rest threshold, so the burst is one onset.
+    constexpr double echoRate = 48000.0;
+    constexpr float echoDelayMs = 1000.0f;
+
+    Stereo renderEchoTrain (Engine& engine, int echoes)
+    {
+        const size_t d = samplesFor (echoDelayMs, echoRate);
+        const auto burst = sine (samplesFor (500.0, echoRate), 440.0, echoRate, 0.5f, pi / 1200.0);
+
+        Stereo in ((static_cast<size_t> (echoes) + 1) * d);
+        std::copy (burst.begin(), burst.end(), in.left.begin());
+        std::copy (burst.begin(), burst.end(), in.right.begin());
+        return engine.run (in);
+    }
+
+    void prepareEchoTrain (Engine& engine)
+    {
+        engine.wetOnly();
+        engine.set ("feedbackL", 0.9f);
+        engine.set ("feedbackR", 0.9f);
+        engine.setDelays (echoDelayMs);
+    }
+
+    // The strongest frequency of each echo, from its own delay period.
+    std::vector<double> echoFrequencies (const std::vector<float>& out, int echoes, double high)
+    {
+        const size_t d = samplesFor (echoDelayMs, echoRate);
+        std::vector<double> frequencies;
+
+        for (size_t m = 1; m <= static_cast<size_t> (echoes); ++m)
+            frequencies.push_back (WindowedStretch (out, m * d, (m + 1) * d, echoRate).dominantFrequency (150.0, high));
+
+        return frequencies;
+    }
+}
+
+TEST (PitchWindow, FoldsTheTotalByEachRule)
+{
+    struct Case { int mode; double total; float window, folded; };
+    const Case cases[] = {
+        { PitchWindowMode::clamp, 15.0, 12.0f, 12.0f }, { PitchWindowMode::clamp, -30.0, 12.0f, -12.0f },
+        { PitchWindowMode::clamp, 7.0, 12.0f, 7.0f },
+        { PitchWindowMode::wrap, 15.0, 12.0f, -9.0f }, { PitchWindowMode::wrap, 20.0, 12.0f, -4.0f },
+        { PitchWindowMode::wrap, 12.0, 12.0f, -12.0f },   // +h lands on -h
+        { PitchWindowMode::wrap, -15.0, 12.0f, 9.0f },
+        { PitchWindowMode::reflect, 15.0, 12.0f, 9.0f }, { PitchWindowMode::reflect, 25.0, 12.0f, -1.0f },
+        { PitchWindowMode::reflect, -15.0, 12.0f, -9.0f }, { PitchWindowMode::reflect, 40.0, 12.0f, -8.0f },
+        { PitchWindowMode::clamp, 5.0, 0.0f, 0.0f },      // a window without width holds only 0
+    };
+
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ (foldPitch (c.total, c.window, c.mode), c.folded) << "mode " << c.mode << ", total " << c.total;
+}
+
+// Each repeat is shifted by the difference of the folded totals after and before it, so the
+// repeats climb +5 at a time and then follow the window's rule.
+TEST (PitchWindow, GivesEachRuleItsSequenceOfShifts)
+{
+    struct Case { int mode; float semitones, window; std::vector<float> steps; };
+    const Case cases[] = {
+        { PitchWindowMode::clamp, 5.0f, 12.0f, { 5, 5, 2, 0, 0 } },
+        { PitchWindowMode::wrap, 5.0f, 12.0f, { 5, 5, -19, 5, 5 } },
+        { PitchWindowMode::reflect, 5.0f, 12.0f, { 5, 5, -1, -5, -5 } },
+        { PitchWindowMode::clamp, 12.0f, 48.0f, { 12, 12, 12, 12, 0, 0 } },
+        { PitchWindowMode::clamp, -7.0f, 12.0f, { -7, -5, 0 } },
+    };
+
+    for (const auto& c : cases)
+        for (size_t k = 0; k < c.steps.size(); ++k)
+            EXPECT_FLOAT_EQ (pitchWindowStepForRepeat (static_cast<std::int64_t> (k), c.semitones, c.window, c.mode), c.steps[k])
+                << "mode " << c.mode << ", repeat " << k;
+}
+
+// Every hundredth of a semitone of the total maps to a fixed pitch somewhere in the window.
+TEST (PitchWindow, RandomRuleJumpsBetweenRepeatablePitchesInsideTheWindow)
+{
+    constexpr float window = 7.0f;
+    double lowest = window, highest = -window;
+    std::set<float> pitches;
+
+    for (int k = 0; k < 1000; ++k)
+    {
+        const float folded = foldPitch (k * 0.37, window, PitchWindowMode::random);
+        ASSERT_GE (folded, -window);
+        ASSERT_LE (folded, window);
+        EXPECT_EQ (folded, foldPitch (k * 0.37, window, PitchWindowMode::random));
+        lowest = std::min (lowest, static_cast<double> (folded));
+        highest = std::max (highest, static_cast<double> (folded));
+        pitches.insert (folded);
+    }
+
+    EXPECT_LT (lowest, -0.9 * window);
+    EXPECT_GT (highest, 0.9 * window);
+    EXPECT_GT (pitches.size(), 250u);
+    EXPECT_EQ (foldPitch (5.004, window, PitchWindowMode::random), foldPitch (5.0, window, PitchWindowMode::random));
+    EXPECT_NE (foldPitch (5.01, window, PitchWindowMode::random), foldPitch (5.0, window, PitchWindowMode::random));
+    EXPECT_EQ (foldPitch (3.0, window, 7), foldPitch (3.0, window, PitchWindowMode::random)) << "any other mode is Random";
+}
+
+// Minutes without an onset at a short delay give repeat indices, and totals in hundredths of a
+// semitone, far beyond 32 bits. The pitches must keep moving there, inside the window.
+TEST (PitchWindow, RandomRuleKeepsMovingAfterHoursWithoutAnOnset)
+{
+    constexpr float semitones = 24.0f, window = 12.0f;
+    const std::int64_t hoursAtOneMillisecond = 4LL * 3600 * 1000;   // 4 h of repeats 1 ms apart
+    std::set<float> steps;
+
+    for (std::int64_t k = hoursAtOneMillisecond; k < hoursAtOneMillisecond + 50; ++k)
+    {
+        const float step = pitchWindowStepForRepeat (k, semitones, window, PitchWindowMode::random);
+        ASSERT_TRUE (std::isfinite (step));
+        ASSERT_LE (std::abs (step), 2.0f * window);
+        steps.insert (step);
+    }
+
+    EXPECT_GT (steps.size(), 10u) << "a 32-bit count would freeze every step at 0";
+}
+
+TEST (PitchWindow, CountsRepeatsFromTheFirstEchoOn)
+{
+    struct Case { std::int64_t samplesSinceOnset; double delay; std::int64_t repeat; };
+    const Case cases[] = {
+        { 0, 100.0, 0 }, { 99, 100.0, 0 },            // before the first echo
+        { 100, 100.0, 0 }, { 199, 100.0, 0 },         // the first echo passing
+        { 200, 100.0, 1 }, { 350, 100.0, 2 },
+        { 5, 0.25, 4 },                               // delays below one sample count as one
+        { std::int64_t { 1 } << 40, 1.0, (std::int64_t { 1 } << 40) - 1 },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (repeatIndexSinceOnset (c.samplesSinceOnset, c.delay), c.repeat) << c.samplesSinceOnset << " / " << c.delay;
+}
+
+TEST (PitchWindow, StepPassesThePlainPitchWithoutAWindowAndRestartsAtAnOnset)
+{
+    RepeatPitchStage stage;
+    EXPECT_EQ (stage.pitchWindowStep (0, 5.0f, 0.01f, PitchWindowMode::clamp, 100.0, 1000), 5.0f);
+    EXPECT_EQ (stage.pitchWindowStep (0, 0.0005f, 12.0f, PitchWindowMode::clamp, 100.0, 1000), 0.0005f);
+
+    // Clamp +5 in a window of 12: repeats 0..3, then a new onset starts the climb again.
+    const std::int64_t counts[] = { 100, 250, 320, 480, 120 };
+    const float expected[] = { 5, 5, 2, 0, 5 };
+
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ (stage.pitchWindowStep (1, 5.0f, 12.0f, PitchWindowMode::clamp, 100.0, counts[i]), expected[i]) << i;
+
+    EXPECT_EQ (stage.pitchWindowCache[1].repeatIndex, 0);
+    EXPECT_EQ (stage.pitchWindowCache[0].mode, -1) << "the other channel keeps its own cache";
+}
+
+TEST (GrainPitchShifter, SizesItsBufferAndGrainForTheRate)
+{
+    struct Case { double rate; size_t length; float grainMs; int grainSamples; };
+    const Case cases[] = {
+        { 44100.0, 11025, 36.0f, 1588 },     // 0.036 x 44100 = 1587.6, rounded
+        { 48000.0, 12000, 120.0f, 5760 },
+        { 8000.0, 4096, 4.0f, 64 },          // never below 64 samples
+        { 8000.0, 4096, 1000.0f, 4092 },     // never beyond the buffer less 4
+    };
+
+    for (const auto& c : cases)
+    {
+        GrainPitchShifter shifter;
+        shifter.prepare (c.rate);
+        EXPECT_EQ (shifter.buffer.size(), c.length) << c.rate;
+        EXPECT_TRUE (std::isnan (shifter.lastSemitones));
+        shifter.process (0.1f, 3.0f, c.grainMs);
+        EXPECT_EQ (shifter.grainSamples, c.grainSamples) << c.rate << " Hz, " << c.grainMs << " ms";
+        EXPECT_EQ (shifter.smoothedGrain, c.grainSamples) << "the first call jumps to the grain";
+    }
+}
+
+TEST (GrainPitchShifter, ShiftsASineByTheSemitonesAsked)
+{
+    constexpr double rate = 48000.0;
+    const auto in = sine (48000, 440.0, rate, 0.5f);
+
+    for (const float semitones : { -12.0f, -5.0f, 0.0f, 7.0f, 12.0f })
+    {
+        GrainPitchShifter shifter;
+        shifter.prepare (rate);
+        std::vector<float> out (in.size());
+
+        for (size_t i = 0; i < in.size(); ++i)
+            out[i] = shifter.process (in[i], semitones, 36.0f);
+
+        const WindowedStretch steady (out, 8000, out.size(), rate);
+        EXPECT_NEAR (steady.dominantFrequency (150.0, 1500.0), shifted (440.0, semitones), shifted (440.0, semitones) * 0.015) << semitones;
+        EXPECT_GT (steady.peakMagnitudeNear (shifted (440.0, semitones), 0.015), 0.4) << "one clean partial, " << semitones;
+        EXPECT_LE (peak (out), 0.5f * 1.0001f) << "the window crossfades, it never adds";
+    }
+}
+
+TEST (GrainPitchShifter, PassesItsInputBeforePreparationAndForgetsEverythingWhenCleared)
+{
+    GrainPitchShifter unprepared;
+    EXPECT_EQ (unprepared.process (0.3f, 7.0f, 36.0f), 0.3f);
+    unprepared.record (0.3f);   // harmless
+
+    GrainPitchShifter shifter;
+    shifter.prepare (44100.0);
+
+    for (int i = 0; i < 3000; ++i)
+        shifter.process (0.25f, 5.0f, 36.0f);
+
+    shifter.clear();
+    EXPECT_EQ (peak (shifter.buffer), 0.0f);
+    EXPECT_EQ (shifter.buffer.size(), 11025u);
+    EXPECT_EQ (shifter.writePos, 0);
+    EXPECT_EQ (shifter.grainPhase, 0.0);
+    EXPECT_TRUE (std::isnan (shifter.lastSemitones));
+    EXPECT_EQ (shifter.lastGrainMs, -1.0f);
+    EXPECT_EQ (shifter.smoothedGrain, -1.0);
+}
+
+// A broken value in the recording empties the shifter instead of sounding for a quarter second.
+TEST (GrainPitchShifter, RecoversFromNonFiniteValues)
+{
+    GrainPitchShifter shifter;
+    shifter.prepare (48000.0);
+    std::fill (shifter.buffer.begin(), shifter.buffer.begin() + 2000, std::numeric_limits<float>::quiet_NaN());
+    shifter.buffer[3000] = std::numeric_limits<float>::infinity();
+
+    for (int i = 0; i < 6000; ++i)
+        ASSERT_TRUE (std::isfinite (shifter.process (i % 7 == 0 ? std::numeric_limits<float>::infinity() : 0.1f, 7.0f, 36.0f))) << i;
+
+    for (const float v : shifter.buffer)
+        ASSERT_TRUE (std::isfinite (v));
+}
+
+// The burst and its echoes: the first echo is the unshifted burst; each pass through the
+// feedback path moves the next echo by the pitch window's step for that repeat.
+TEST (RepeatPitch, EchoesClimbByTheWindowRule)
+{
+    struct Case { const char* name; int mode; float window; std::vector<double> semitones; };
+    const Case cases[] = {
+        { "Clamp", PitchWindowMode::clamp, 12.0f, { 0, 5, 10, 12, 12 } },   // 440, 587.3, 784, 880, 880 Hz
+        { "Wrap", PitchWindowMode::wrap, 12.0f, { 0, 5, 10, -9, -4 } },
+        { "Reflect", PitchWindowMode::reflect, 12.0f, { 0, 5, 10, 9, 4 } },
+        { "no window", PitchWindowMode::clamp, 0.0f, { 0, 5, 10, 15, 20 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        Engine engine (echoRate);
+        prepareEchoTrain (engine);
+        engine.set ("repeatPitch", 5.0f);
+        engine.set ("pitchWindow", c.window);
+        engine.set ("pitchWindowMode", static_cast<float> (c.mode));
+        engine.set ("pitchWindowMs", 120.0f);
+        engine.runSilence (0.1);
+
+        const auto out = renderEchoTrain (engine, 5);
+        const auto frequencies = echoFrequencies (out.left, 5, 1500.0);
+
+        // The grains place each echo's partial at the nearest semitone of the ideal total.
+        for (size_t m = 0; m < c.semitones.size(); ++m)
+            EXPECT_NEAR (12.0 * std::log2 (frequencies[m] / 440.0), c.semitones[m], 0.5) << c.name << ", echo " << m + 1;
+
+        EXPECT_EQ (out.left, out.right) << "both channels follow the same rule";
+    }
+}
+
+// While the bucket brigade is on the window is bypassed: the main voice shifts +7 on every pass
+// and the octave voice, one octave nearer the unshifted pitch, adds -5.
+TEST (RepeatPitch, BucketBrigadeBypassesTheWindowAndAddsTheOctaveVoice)
+{
+    Engine engine (echoRate);
+    prepareEchoTrain (engine);
+    engine.set ("feedbackL", 0.6f);
+    engine.set ("feedbackR", 0.6f);
+    engine.set ("bucketBrigade", 1.0f);
+    engine.set ("repeatPitch", 7.0f);
+    engine.set ("pitchWindow", 2.0f);
+    engine.runSilence (0.1);
+
+    const auto out = renderEchoTrain (engine, 2);
+    const size_t d = samplesFor (echoDelayMs, echoRate);
+    const WindowedStretch first (out.left, d, 2 * d, echoRate);
+    const WindowedStretch second (out.left, 2 * d, 3 * d, echoRate);
+
+    const double mainVoice = second.peakMagnitudeNear (shifted (440.0, 7.0), 0.02);
+    const double octaveVoice = second.peakMagnitudeNear (shifted (440.0, -5.0), 0.02);
+    const double windowed = second.peakMagnitudeNear (shifted (440.0, 2.0), 0.02);
+
+    EXPECT_GT (mainVoice, 0.1 * first.peakMagnitudeNear (440.0, 0.02));
+    EXPECT_GT (octaveVoice, 0.5 * mainVoice);
+    EXPECT_LT (octaveVoice, 2.0 * mainVoice);
+    EXPECT_LT (windowed, 0.1 * mainVoice);
+    EXPECT_EQ (engine->switchRamps.octaveVoiceRamp.getCurrentValue(), 1.0f);
+}
+
+TEST (RepeatPitch, OctaveVoiceFadesInOverThirtyMilliseconds)
+{
+    Engine engine (48000.0, 48);
+    engine.set ("repeatPitch", 7.0f);
+    engine.runSilence (0.05);
+    engine.set ("bucketBrigade", 1.0f);
+
+    const auto& ramp = engine->switchRamps.octaveVoiceRamp;
+    engine.run (Stereo (samplesFor (15.0, 48000.0)));
+    EXPECT_NEAR (ramp.getCurrentValue(), 0.5f, 0.02f);
+    engine.run (Stereo (samplesFor (15.0, 48000.0)));
+    EXPECT_EQ (ramp.getCurrentValue(), 1.0f);
+}
+
+// Repeat pitch at 0: once its 12 ms ramp has closed, the echoes are exactly those without it.
+TEST (RepeatPitch, BecomesTransparentWhenSetToZero)
+{
+    constexpr double rate = 44100.0;
+    Engine engine (rate);
+    engine.wetOnly();
+    engine.set ("feedbackL", 0.5f);
+    engine.set ("feedbackR", 0.5f);
+    engine.setDelays (50.0f);
+    engine.set ("repeatPitch", 5.0f);
+    engine.run (noiseBurst (samplesFor (300.0, rate), 2000, 3));
+    engine.set ("repeatPitch", 0.0f);
+    engine.runSilence (1.5);   // the ramp closes and the noise tail dies away
+
+    const size_t d = samplesFor (50.0, rate);
+    const auto out = engine.run (impulse (6 * d, 0, 0.5f));
+
+    for (size_t k = 1; k <= 5; ++k)
+        EXPECT_NEAR (out.left[k * d], 0.5f * std::pow (0.5f, static_cast<float> (k - 1)), 1.0e-6f) << "echo " << k;
+
+    EXPECT_GT (peak (engine->repeatPitch.pitchShifterLeft.buffer), 0.0f) << "the shifters keep recording";
+    EXPECT_GT (peak (engine->repeatPitch.octaveShifterRight.buffer), 0.0f);
+}
+
+TEST (RepeatPitch, ClearingAChannelEmptiesItsTwoShifters)
+{
+    struct Case { int channel; bool leftCleared; };
+    const Case cases[] = { { 0, true }, { 1, false }, { 5, false } };
+
+    for (const auto& c : cases)
+    {
+        Engine engine (44100.0);
+        engine.setDelays (10.0f);
+        engine.set ("repeatPitch", 3.0f);
+        engine.run (noiseBurst (4096, 4096, 1));
+        engine->clearDelayChannel (c.channel);
+
+        const auto& stage = engine->repeatPitch;
+        EXPECT_EQ (peak (stage.pitchShifterLeft.buffer) == 0.0f, c.leftCleared) << c.channel;
+        EXPECT_EQ (peak (stage.octaveShifterLeft.buffer) == 0.0f, c.leftCleared) << c.channel;
+        EXPECT_EQ (peak (stage.pitchShifterRight.buffer) == 0.0f, ! c.leftCleared) << c.channel;
+        EXPECT_EQ (peak (stage.octaveShifterRight.buffer) == 0.0f, ! c.leftCleared) << c.channel;
+        EXPECT_EQ ((c.leftCleared ? stage.pitchShifterLeft : stage.pitchShifterRight).writePos, 0);
+    }
+}
