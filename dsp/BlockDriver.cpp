@@ -47,6 +47,7 @@ void KorvidAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     previousSnapshot = current;
 
     setBlockTargets (block);
+    setBucketBrigadeAndMotionBlock (block);
 
     // Most blocks change nothing: then every sample uses this block's values as they are.
     if (previous.sameValuesAs (current))
@@ -66,9 +67,9 @@ void KorvidAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 }
 
 //==================================================================================================
-// One sample, stage by stage, with the block's values interpolated for this sample. The stages
-// of the motion, the bucket-brigade model, tone, diffusion and stereo, and repeat pitch join at
-// the places marked; until they do, the echo passes those places unchanged. Inlined into the
+// One sample, stage by stage, with the block's values interpolated for this sample. The tone,
+// diffusion and stereo stages and repeat pitch join at the places marked; until they do, the
+// echo passes those places unchanged. Inlined into the
 // block's loop, which saves the cost of a call per sample.
 forcedinline void KorvidAudioProcessor::processSample (const DelayBlockSnapshot& s, float& left, float& right) noexcept
 {
@@ -78,7 +79,8 @@ forcedinline void KorvidAudioProcessor::processSample (const DelayBlockSnapshot&
     float in[2];
     OutputStage::readInput (s.inputGain, left, right, in);
 
-    const double motionOffset[2] { 0.0, 0.0 };   // motion offsets join here
+    double motionOffset[2];
+    motion.next (ramps.bucketBrigade, dspRandomState, motionOffset);
 
     float echo[2];
     double effectiveDelay[2];
@@ -89,14 +91,17 @@ forcedinline void KorvidAudioProcessor::processSample (const DelayBlockSnapshot&
     // Smear, stereo spread and diffusion join here. The stereo-spread output is what freeze loops.
     const float loopSignal[2] { echo[0], echo[1] };
 
-    // The bucket-brigade model joins here, splitting the echo into an output path and a feedback path.
-    float feedbackSignal[2] { echo[0], echo[1] };
+    // The bucket-brigade model splits the echo into an output path (echo) and a feedback path.
+    float feedbackSignal[2];
+    bucketBrigade.process (echo, feedbackSignal, ramps.bucketBrigade, s.companderAmount, bbdState, dspRandomState);
     float line[2] { 0.0f, 0.0f };
 
     if (ramps.freeze < 1.0f)
     {
-        // The low-boost removal, crossfeed and ping-pong, the feedback tone filters and repeat
-        // pitch join here, ahead of the feedback sum.
+        BucketBrigade::removeLowBoost (feedbackSignal, bbdState, ramps.bucketBrigade);
+
+        // Crossfeed and ping-pong, the feedback tone filters and repeat pitch join here, ahead of
+        // the feedback sum.
         feedbackPath.process (feedbackSignal, in, effectiveDelay, s, ramps, bbdState, line);
     }
 
@@ -111,7 +116,8 @@ forcedinline void KorvidAudioProcessor::processSample (const DelayBlockSnapshot&
     right = out[1];
 
     publishOutputSample (out[0], out[1]);
-    delayLines.advance();   // the motion phases advance here too
+    delayLines.advance();
+    motion.advancePhases();
 }
 
 //==================================================================================================
@@ -283,6 +289,8 @@ void KorvidAudioProcessor::handlePanic (const EngineBlock& block) noexcept
     clearDiffuser (diffuserLeft);
     clearDiffuser (diffuserRight);
     bbdState[0] = bbdState[1] = {};
+    bucketBrigade.resetLevelMatch();
+    motion.resetClockNoise();
     outputStage.resetEnvelopes (block[Destination::fadeIn],
                                 EngineMath::decibelsToGain (ParameterReading::number (mainParams.limiterThreshold)));
     delayTime.settleOnTargets();

@@ -6,6 +6,7 @@
 #include "ParameterPointers.h"
 
 #include "dsp/BbdChannelState.h"
+#include "dsp/BucketBrigade.h"
 #include "dsp/DelayBlockSnapshot.h"
 #include "dsp/DelayLines.h"
 #include "dsp/DelayTimeControl.h"
@@ -13,6 +14,7 @@
 #include "dsp/DiffuserChain.h"
 #include "dsp/EngineBlock.h"
 #include "dsp/FeedbackPath.h"
+#include "dsp/Motion.h"
 #include "dsp/OutputStage.h"
 #include "dsp/SwitchRamps.h"
 
@@ -242,6 +244,12 @@ public:
     DiffuserChain diffuserLeft, diffuserRight;
     DelayBlockSnapshot previousSnapshot;
     bool stopPending = false, panicPending = false;
+
+    // The bucket-brigade model and motion (dsp/BucketBrigadeAndMotion.cpp). Both draw from
+    // dspRandomState in a fixed order per sample: motion first, then the model's noise.
+    BucketBrigade bucketBrigade;
+    Motion motion;
+    void setBucketBrigadeAndMotionBlock (const EngineBlock&) noexcept;
 
 private:
     void cacheParameterPointers();
