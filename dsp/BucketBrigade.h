@@ -2,6 +2,7 @@
 
 #include "BbdBlockSettings.h"
 #include "BbdChannelState.h"
+#include "FastMath.h"
 #include "processor/RandomDraws.h"
 
 #include <algorithm>
@@ -42,54 +43,56 @@ public:
     // the switch has just changed.
     void setBlock (const BbdParameters&, bool switchedOn) noexcept;
 
-    // One sample of the model for one channel; k is the compander amount.
-    float processBucketBrigade (BbdChannelState& state, float x, float k, juce::Random& random) const noexcept
+    // One sample of the model for both channels (`input` to `output`); k is the compander
+    // amount. Each step runs for both channels before the next, so that their two long chains of
+    // dependent operations overlap instead of following each other.
+    void processBucketBrigade (BbdChannelState state[2], const float input[2], float k, juce::Random& random,
+                               float output[2]) const noexcept
     {
         // Whatever a non-finite sample would leave in the filters and envelopes is never used.
-        if (! std::isfinite (x))
-            return resetChannel (state);
+        bool broken[2];
+        float x[2];
+
+        for (int c = 0; c < 2; ++c)
+        {
+            broken[c] = ! std::isfinite (input[c]);
+            x[c] = broken[c] ? 0.0f : input[c];
+        }
 
         const bool companding = k > 0.001f;
 
+        // The compressor's envelope follows every sample; its gain matters only at the clocks,
+        // where the compressed signal is sampled.
         if (companding)
-            x *= compressorGain (state, x, k);
+            for (int c = 0; c < 2; ++c)
+                followEnvelope (state[c].compressorEnvelope, std::abs (x[c]));
 
-        // The clock: between clocks the held sample keeps its value. The noise grows with the
-        // signal up to |x| = 0.25 and is silent in silence.
-        if (++state.holdCounter >= settings.holdSamples)
-        {
-            state.holdCounter = 0;
-            const float noise = RandomDraws::bipolar (random) * settings.noiseAmount * std::min (4.0f * std::abs (x), 1.0f);
-            state.heldSample = std::tanh ((x + noise) * settings.drive) * settings.makeupGain;
-        }
+        // Left before right: the noise draws keep their order in the shared generator.
+        for (int c = 0; c < 2; ++c)
+            if (! broken[c])
+                clock (state[c], x[c], companding ? k : 0.0f, random);
 
-        const float band = antiAlias (state.stage1State1, state.stage1State2, state.heldSample);
-        const float v = antiAlias (state.stage2State1, state.stage2State2, band);
-
-        const float p = settings.lowPassCoefficient;
-        state.lowPassState = (1.0f - p) * v + p * state.lowPassState;
-        const float w = state.lowPassState;
-
-        const float q = settings.lowCoefficient;
-        state.lowState = q * state.lowState + (1.0f - q) * w;
-
-        float y = (w + 0.33f * state.lowState) * settings.lossGain;
-        state.lowBoostPart = settings.lossGain * 0.33f * state.lowState;
+        for (int c = 0; c < 2; ++c)
+            output[c] = filter (state[c]);
 
         if (companding)
         {
-            const float g = expanderGain (state, y, k);
-            y *= g;
-            state.lowBoostPart *= g;
+            for (int c = 0; c < 2; ++c)
+            {
+                const float g = expanderGain (state[c], output[c], k);
+                output[c] *= g;
+                state[c].lowBoostPart *= g;
+            }
         }
 
-        if (! std::isfinite (state.lowBoostPart))
-            state.lowBoostPart = 0.0f;
+        for (int c = 0; c < 2; ++c)
+        {
+            if (! std::isfinite (state[c].lowBoostPart))
+                state[c].lowBoostPart = 0.0f;
 
-        if (! std::isfinite (y))
-            return resetChannel (state);
-
-        return y;
+            if (broken[c] || ! std::isfinite (output[c]))
+                output[c] = resetChannel (state[c]);
+        }
     }
 
     // Stage 10 of a sample: `signal` enters as the post-diffusion echo and leaves as the output
@@ -99,10 +102,8 @@ public:
     {
         if (ramp > 0.0f)
         {
-            // Left before right: the noise draws keep their order in the shared generator.
-            const float left = processBucketBrigade (state[0], signal[0], compander, random);
-            const float right = processBucketBrigade (state[1], signal[1], compander, random);
-            const float model[2] { left, right };
+            float model[2];
+            processBucketBrigade (state, signal, compander, random, model);
 
             if (engaged)
                 followLevels (signal, model);
@@ -160,9 +161,8 @@ private:
 
     // Both compander halves pivot on an envelope of 0.25, where their gain is 1. At k = 1 the
     // compressor halves level differences in decibels and the expander doubles them.
-    float compressorGain (BbdChannelState& state, float x, float k) const noexcept
+    static float compressorGain (float e, float k) noexcept
     {
-        const float e = followEnvelope (state.compressorEnvelope, std::abs (x));
         return std::clamp (std::pow (std::max (e, 0.0001f) * 4.0f, -0.5f * k), 0.0625f, 16.0f);
     }
 
@@ -171,6 +171,39 @@ private:
         const float e = followEnvelope (state.expanderEnvelope, std::abs (y));
         const float h = 0.5f * k;
         return std::clamp (std::pow (std::max (e, 0.0001f) * 4.0f, h / (1.0f - h)), 0.015625f, 4.0f);
+    }
+
+    // The clock: between clocks the held sample keeps its value, so the model runs at the sample
+    // rate divided by holdSamples. The noise grows with the signal up to |x| = 0.25 and is silent
+    // in silence.
+    void clock (BbdChannelState& state, float x, float k, juce::Random& random) const noexcept
+    {
+        if (++state.holdCounter < settings.holdSamples)
+            return;
+
+        state.holdCounter = 0;
+
+        if (k > 0.0f)
+            x *= compressorGain (state.compressorEnvelope, k);
+
+        const float noise = RandomDraws::bipolar (random) * settings.noiseAmount * std::min (4.0f * std::abs (x), 1.0f);
+        state.heldSample = FastMath::tanh ((x + noise) * settings.drive) * settings.makeupGain;
+    }
+
+    // The anti-alias stages, the age/clock loss and the 220 Hz low part with its 0.33 boost.
+    float filter (BbdChannelState& state) const noexcept
+    {
+        const float band = antiAlias (state.stage1State1, state.stage1State2, state.heldSample);
+        const float v = antiAlias (state.stage2State1, state.stage2State2, band);
+
+        const float p = settings.lowPassCoefficient;
+        state.lowPassState = (1.0f - p) * v + p * state.lowPassState;
+        const float w = state.lowPassState;
+
+        const float q = settings.lowCoefficient;
+        state.lowState = q * state.lowState + (1.0f - q) * w;
+        state.lowBoostPart = settings.lossGain * 0.33f * state.lowState;
+        return (w + 0.33f * state.lowState) * settings.lossGain;
     }
 
     // One trapezoidal state-variable low-pass stage.
