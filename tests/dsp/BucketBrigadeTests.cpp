@@ -89,18 +89,21 @@ TEST (BucketBrigade, CompanderPivotsOnAQuarter)
     for (const auto& c : cases)
     {
         auto model = plainModel();
-        BbdChannelState state;
+        BbdChannelState state[2];
         juce::Random random (1);
-        float y = 0.0f;
+        const float input[2] { c.x, -c.x };
+        float y[2] {};
 
         for (int i = 0; i < 48000; ++i)
-            y = model.processBucketBrigade (state, c.x, c.k, random);
+            model.processBucketBrigade (state, input, c.k, random, y);
 
         const float held = std::tanh (c.compressorGain * c.x);
         const float beforeExpander = 1.33f * held;
-        EXPECT_NEAR (state.heldSample, held, 1.0e-4f) << c.x << " k " << c.k;
-        EXPECT_NEAR (y, beforeExpander * std::pow (4.0f * beforeExpander, c.expanderExponent), 2.0e-4f) << c.x << " k " << c.k;
-        EXPECT_NEAR (state.lowBoostPart, 0.33f * held * y / beforeExpander, 1.0e-4f);
+        const float expected = beforeExpander * std::pow (4.0f * beforeExpander, c.expanderExponent);
+        EXPECT_NEAR (state[0].heldSample, held, 1.0e-4f) << c.x << " k " << c.k;
+        EXPECT_NEAR (y[0], expected, 2.0e-4f) << c.x << " k " << c.k;
+        EXPECT_NEAR (y[1], -expected, 2.0e-4f) << "the channels are alike";
+        EXPECT_NEAR (state[0].lowBoostPart, 0.33f * held * expected / beforeExpander, 1.0e-4f);
     }
 }
 
@@ -114,26 +117,39 @@ TEST (BucketBrigade, NonFiniteSampleOrStateResetsTheChannel)
         for (const bool poisonTheState : { false, true })
         {
             auto model = plainModel();
-            BbdChannelState state;
+            BbdChannelState state[2];
             juce::Random random (1);
+            float y[2];
 
             for (int i = 0; i < 1000; ++i)
-                model.processBucketBrigade (state, 0.3f * std::sin (0.05f * i), compander, random);
+            {
+                const float x = 0.3f * std::sin (0.05f * static_cast<float> (i));
+                const float input[2] { x, x };
+                model.processBucketBrigade (state, input, compander, random, y);
+            }
 
-            float x = poisonTheState ? 0.2f : nan;
+            const float input[2] { poisonTheState ? 0.2f : nan, 0.2f };
 
             if (poisonTheState)
-                state.stage2State1 = inf;
+                state[0].stage2State1 = inf;
 
-            EXPECT_EQ (model.processBucketBrigade (state, x, compander, random), 0.0f);
-            EXPECT_EQ (state.heldSample, 0.0f);
-            EXPECT_EQ (state.stage1State1, 0.0f);
-            EXPECT_EQ (state.compressorEnvelope, 0.0f);
-            EXPECT_EQ (state.dcState, 0.0f) << "the feedback path's fields go too";
-            EXPECT_EQ (state.lineLimiterEnvelope, 0.0f);
+            model.processBucketBrigade (state, input, compander, random, y);
+            EXPECT_EQ (y[0], 0.0f);
+            EXPECT_EQ (state[0].heldSample, 0.0f);
+            EXPECT_EQ (state[0].stage1State1, 0.0f);
+            EXPECT_EQ (state[0].compressorEnvelope, 0.0f);
+            EXPECT_EQ (state[0].dcState, 0.0f) << "the feedback path's fields go too";
+            EXPECT_EQ (state[0].lineLimiterEnvelope, 0.0f);
+            EXPECT_NE (y[1], 0.0f) << "the other channel goes on";
+            EXPECT_NE (state[1].stage1State1, 0.0f);
+
+            const float good[2] { 0.2f, 0.2f };
 
             for (int i = 0; i < 100; ++i)
-                EXPECT_TRUE (std::isfinite (model.processBucketBrigade (state, 0.2f, compander, random)));
+            {
+                model.processBucketBrigade (state, good, compander, random, y);
+                EXPECT_TRUE (std::isfinite (y[0]) && std::isfinite (y[1]));
+            }
         }
     }
 }
@@ -361,4 +377,23 @@ TEST (BucketBrigade, SwitchingWhileAudioRunsNeverClicks)
             EXPECT_LT (switchingStep, std::max (cleanStep, modelStep) * 1.1f + 0.01f) << rate << " Hz, blocks of " << block;
         }
     }
+}
+
+// The inline saturation curve and power of two match the library's to float precision.
+TEST (BucketBrigade, InlineTanhAndExp2MatchTheLibrary)
+{
+    float tanhError = 0.0f, exp2Error = 0.0f;
+
+    for (int i = -200000; i <= 200000; ++i)
+    {
+        const float x = static_cast<float> (i) * 5.0e-5f;   // -10 .. 10
+        tanhError = std::max (tanhError, std::abs (FastMath::tanh (x) - std::tanh (x)) / std::max (std::abs (std::tanh (x)), 1.0e-30f));
+        exp2Error = std::max (exp2Error, std::abs (FastMath::exp2 (x * 12.0f) - std::exp2 (x * 12.0f)) / std::exp2 (x * 12.0f));
+    }
+
+    EXPECT_LT (tanhError, 1.0e-6f);
+    EXPECT_LT (exp2Error, 1.0e-6f);
+    EXPECT_EQ (FastMath::tanh (0.0f), 0.0f);
+    EXPECT_EQ (FastMath::tanh (30.0f), 1.0f);
+    EXPECT_EQ (FastMath::tanh (-30.0f), -1.0f);
 }
