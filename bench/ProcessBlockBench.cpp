@@ -28,8 +28,9 @@ namespace
 
     void defaultPatch (KorvidAudioProcessor&) {}
 
-    // Every stage of the delay engine core at work: the Repitch follower, the bucket-brigade
-    // parts of the feedback path, ping-pong, the gate with both fades, ducking and the levels.
+    // Every stage of the delay engine at work: the Repitch follower, the bucket-brigade model
+    // with its compander, noise and saturation and its parts of the feedback path, all motion,
+    // ping-pong, the gate with both fades, ducking and the levels.
     void everyStagePatch (KorvidAudioProcessor& p)
     {
         const std::pair<const char*, float> settings[] = {
@@ -37,6 +38,9 @@ namespace
             { "gateEnabled", 1.0f }, { "gateRepeats", 6.0f }, { "fadeIn", 40.0f }, { "fadeOut", 300.0f },
             { "duck", 0.5f }, { "falloffCurve", 0.4f }, { "feedbackL", 0.8f }, { "feedbackR", 0.8f },
             { "inputLevel", 3.0f }, { "outputLevel", 6.0f },
+            { "bbdCompander", 0.7f }, { "noise", 0.5f }, { "saturation", 0.6f }, { "bucketLoss", 0.3f },
+            { "clockInstability", 0.5f },
+            { "spin", 0.5f }, { "wow", 0.4f }, { "flutter", 0.3f }, { "drift", 0.6f },
         };
 
         for (const auto& [id, value] : settings)
