@@ -1,4 +1,5 @@
 #include "KorvidAudioProcessor.h"
+#include "StateBlob.h"
 
 KorvidAudioProcessor::KorvidAudioProcessor()
     : AudioProcessor (BusesProperties()
@@ -12,6 +13,7 @@ KorvidAudioProcessor::KorvidAudioProcessor()
         destinationParameters[d] = parameters.getParameter (destinationParamIDs[d]);
 
     cacheParameterPointers();
+    StateBlob::buildFreshStateInHostOrder (parameters);
     resetDisplayData();
 }
 

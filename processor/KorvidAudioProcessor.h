@@ -81,6 +81,12 @@ public:
     static juce::String delayMsToNoteName (double ms);
 
     //==============================================================================================
+    // Preset files: the state blob and nothing else (message thread). True when the state was
+    // applied or the file written.
+    bool loadPresetFile (const juce::File& file);
+    bool savePresetFile (const juce::File& file);
+
+    //==============================================================================================
     // Public state, read and written directly by the engine, the edit actions and the editor.
     juce::AudioProcessorValueTreeState parameters;
     juce::UndoManager undoManager { 50000, 64 };

@@ -1,18 +1,184 @@
 #include "KorvidAudioProcessor.h"
+#include "StateBlob.h"
+
+#include <cfloat>
+#include <cmath>
+
+namespace
+{
+    constexpr juce::uint32 blobMagic = 0x21324356;   // the bytes "VC2!"
+
+    // The framework's XML reader recurses once per nesting level, so a file of a few hundred
+    // thousand nested elements overflows the stack. A state this system writes is two levels
+    // deep; anything deeper than this is refused before it is parsed.
+    constexpr int maxNestingDepth = 64;
+
+    // Measures the nesting without parsing: an opening tag goes one level down, a closing tag or
+    // the end of an empty element ("/>") one up. Quoted attribute values are skipped, so a '>'
+    // or '/' inside them counts for nothing; declarations and comments are passed over.
+    bool nestingIsShallow (const char* text)
+    {
+        int depth = 0;
+
+        for (auto* c = text; *c != 0; ++c)
+        {
+            if (*c != '<')
+                continue;
+
+            const bool closing = c[1] == '/';
+            const bool declaration = c[1] == '?' || c[1] == '!';
+
+            if (! closing && ! declaration && ++depth > maxNestingDepth)
+                return false;
+
+            char quote = 0;
+            for (++c; *c != 0; ++c)
+            {
+                if (quote != 0)
+                    quote = (*c == quote) ? 0 : quote;
+                else if (*c == '"' || *c == '\'')
+                    quote = *c;
+                else if (*c == '>')
+                    break;
+            }
+
+            if (*c == 0)
+                return true;   // an unfinished tag: the parser refuses it
+
+            if (closing || (! declaration && c[-1] == '/'))
+                --depth;
+        }
+
+        return true;
+    }
+
+    // The framework's binary XML decoding: at least 9 bytes, the magic, a positive length, then
+    // as much of the text as the data holds. Empty for anything else.
+    juce::String xmlTextOfBlob (const void* data, int sizeInBytes)
+    {
+        if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != blobMagic)
+            return {};
+
+        const auto length = static_cast<int> (juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4)));
+        if (length <= 0)
+            return {};
+
+        return juce::String::fromUTF8 (static_cast<const char*> (data) + 8, juce::jmin (sizeInBytes - 8, length));
+    }
+
+    const juce::Identifier stateType { "PARAMETERS" };
+    const juce::Identifier parameterEntryType { "PARAM" };
+    const juce::Identifier idKey { "id" };
+    const juce::Identifier valueKey { "value" };
+
+    float currentValue (const juce::AudioProcessorValueTreeState& parameters, const juce::RangedAudioParameter& parameter)
+    {
+        return parameters.getRawParameterValue (parameter.paramID)->load();
+    }
+
+    // An entry holding the parameter's current value, in the form the framework writes itself.
+    juce::ValueTree currentValueEntry (const juce::AudioProcessorValueTreeState& parameters,
+                                       const juce::RangedAudioParameter& parameter)
+    {
+        return juce::ValueTree (parameterEntryType, { { idKey, parameter.paramID },
+                                                      { valueKey, currentValue (parameters, parameter) } });
+    }
+
+    // The framework reads "value" as a float. A non-finite number would reach the parameter as
+    // NaN or infinity, so such an entry counts as missing and holds the current value instead.
+    // A finite number beyond float range would overflow the conversion, so it is limited here
+    // to the parameter's range, which is what the restore does to any out-of-range value.
+    void mendUnusableValues (juce::ValueTree& restored, const juce::AudioProcessorValueTreeState& parameters)
+    {
+        for (auto entry : restored)
+        {
+            const auto* parameter = parameters.getParameter (entry[idKey].toString());
+            if (parameter == nullptr || ! entry.hasProperty (valueKey))
+                continue;
+
+            const auto value = static_cast<double> (entry[valueKey]);
+            const auto& range = parameter->getNormalisableRange();
+
+            if (! std::isfinite (value))
+                entry.setProperty (valueKey, currentValue (parameters, *parameter), nullptr);
+            else if (std::abs (value) > FLT_MAX)
+                entry.setProperty (valueKey, juce::jlimit ((double) range.start, (double) range.end, value), nullptr);
+        }
+    }
+
+    // A parameter without an entry keeps its current value. The framework would add a bare entry
+    // for it, so the next save would store no value and the restore after that would reset it
+    // to its default: give it an entry holding its current value instead.
+    void addMissingParameters (juce::ValueTree& restored, juce::AudioProcessorValueTreeState& parameters)
+    {
+        for (auto* parameter : parameters.processor.getParameters())
+            if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+                if (! restored.getChildWithProperty (idKey, ranged->paramID).isValid())
+                    restored.appendChild (currentValueEntry (parameters, *ranged), nullptr);
+    }
+
+    juce::ValueTree buildRestoredTree (const juce::XmlElement& xml, juce::AudioProcessorValueTreeState& parameters)
+    {
+        auto restored = juce::ValueTree::fromXml (xml);
+
+        // A root spelled in another case is accepted, but the tree keeps its own type, so the
+        // next save writes "PARAMETERS" again.
+        if (restored.getType() != stateType)
+        {
+            juce::ValueTree renamed (stateType);
+            renamed.copyPropertiesAndChildrenFrom (restored, nullptr);
+            restored = renamed;
+        }
+
+        mendUnusableValues (restored, parameters);
+        addMissingParameters (restored, parameters);
+        return restored;
+    }
+}
+
+std::unique_ptr<juce::XmlElement> StateBlob::readStateXml (const void* data, int sizeInBytes)
+{
+    const auto text = xmlTextOfBlob (data, sizeInBytes);
+    if (text.isEmpty() || ! nestingIsShallow (text.toRawUTF8()))
+        return nullptr;
+
+    auto xml = juce::parseXML (text);
+    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (stateType.toString()))
+        return nullptr;
+
+    return xml;
+}
+
+//==================================================================================================
+// The framework builds its first tree from a map of IDs, in alphabetical order. Hosts and preset
+// files list the parameters in host order, so the fresh tree is rebuilt in that order.
+void StateBlob::buildFreshStateInHostOrder (juce::AudioProcessorValueTreeState& parameters)
+{
+    juce::ValueTree fresh (stateType);
+
+    for (auto* parameter : parameters.processor.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+            fresh.appendChild (currentValueEntry (parameters, *ranged), nullptr);
+
+    parameters.replaceState (fresh);
+}
 
 void KorvidAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     destData.reset();
+
+    // copyState brings every parameter's current value into the tree under the tree's lock.
     if (auto xml = parameters.copyState().createXml())
         copyXmlToBinary (*xml, destData);
 }
 
 void KorvidAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (auto xml = getXmlFromBinary (data, sizeInBytes))
-        if (xml->hasTagName (parameters.state.getType()))
-        {
-            parameters.replaceState (juce::ValueTree::fromXml (*xml));
-            stateRestored.exchange (true);
-        }
+    auto xml = StateBlob::readStateXml (data, sizeInBytes);
+    if (xml == nullptr)
+        return;
+
+    // Replacing the tree re-reads every parameter from it and empties the undo history.
+    parameters.replaceState (buildRestoredTree (*xml, parameters));
+    stateRestored.exchange (true);
 }
