@@ -1,6 +1,8 @@
 #include "KorvidAudioProcessor.h"
 #include "StateBlob.h"
 
+#include "editor/KorvidAudioProcessorEditor.h"
+
 KorvidAudioProcessor::KorvidAudioProcessor()
     : AudioProcessor (BusesProperties()
                           .withInput ("Input", juce::AudioChannelSet::stereo(), true)
@@ -58,7 +60,7 @@ bool KorvidAudioProcessor::producesMidi() const { return false; }
 
 juce::AudioProcessorEditor* KorvidAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new KorvidAudioProcessorEditor (*this);
 }
 
 bool KorvidAudioProcessor::hasEditor() const { return true; }

@@ -87,6 +87,46 @@ public:
     bool savePresetFile (const juce::File& file);
 
     //==============================================================================================
+    // Edit actions (message thread). Each one that has a name is exactly one undo step of that
+    // name as soon as it returns; an index out of range does nothing: no change, no random draw,
+    // no transaction. Random values come from actionRandomState only.
+    void randomiseDelay();
+    void randomiseDelayAndModulation();
+    void initialiseAll();
+
+    void scrambleModulationMatrix();
+    void randomiseModulationMatrix();
+    void randomiseWanderTiming (bool includeMode);
+    void randomiseLfoTiming (bool includeMode);
+    void randomiseStepSequencers();
+    void randomiseSeq (int seqIndex);
+    void randomiseLfo (int lfoIndex);
+
+    // Internal sources 0..9: LFO 1-4, Wander 1-4, SEQ 1-2.
+    enum class SourceKind { lfo, wander, seq };
+    static SourceKind sourceKindOf (int internalSource);
+    static int sourceIndexWithinKind (int internalSource);
+    static juce::String sourceParamID (int internalSource, const juce::String& suffix);
+    static juce::String getInternalSourceName (int internalSource);
+
+    void clearModRow (int rowIndex);
+    void assignSourceToModRow (int rowIndex, int internalSource);
+    void copyOrSwapSources (int fromSource, int toSource, bool swap);
+    void transferParameterValue (const juce::String& fromID, const juce::String& toID, bool swap);
+
+    bool isLfoSynced (int lfoIndex) const;
+    int getLfoWave (int lfoIndex) const;
+    bool isWanderSynced (int wanderIndex) const;
+    float getSeqStepDisplayValue (int seqIndex, int stepIndex) const;
+    std::atomic<float>* getRawParameterPointer (const juce::String& paramID) const;
+
+    void setSeqStep (int seqIndex, int stepIndex, float value);   // joins the open transaction
+    void setSeqAutoRandomise (int seqIndex, bool on);
+    bool isSeqAutoRandom (int seqIndex) const;
+    void killTail (int channel);          // 0 left, any other value right
+    void releaseTailKill (int channel);
+
+    //==============================================================================================
     // Public state, read and written directly by the engine, the edit actions and the editor.
     juce::AudioProcessorValueTreeState parameters;
     juce::UndoManager undoManager { 50000, 64 };
@@ -194,6 +234,15 @@ private:
 
     ModulationSourceContext makeModulationSourceContext (int numSamples) const noexcept;
     void followInputEnvelope (const juce::AudioBuffer<float>& input, int numSamples) noexcept;
+
+    // Draw sequences shared by the randomise actions, each draw taken before the parameter it
+    // feeds is looked up (processor/ModulationRandomisers.cpp), and the timing copy between
+    // sources of different kinds (processor/SourceTimingCopy.cpp).
+    void drawLfoTiming (int lfoIndex, bool includeMode);
+    void drawWanderTiming (int wanderIndex, bool includeMode);
+    void drawSeqSteps (int seqIndex);
+    void drawModRowRouting (int rowIndex);
+    void copySourceTiming (int fromSource, int toSource);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KorvidAudioProcessor)
 };

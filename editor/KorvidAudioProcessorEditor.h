@@ -1,0 +1,150 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "ContextSlider.h"
+#include "DiceButton.h"
+#include "LogoHitArea.h"
+#include "OmbraLookAndFeel.h"
+#include "SvgActionButton.h"
+#include "panels/AboutPanel.h"
+#include "panels/DeepEditPanel.h"
+#include "panels/ModulationPanel.h"
+#include "panels/PresetBrowser.h"
+#include "processor/KorvidAudioProcessor.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+// The plug-in window: a header (logo, page tabs, randomise, undo/redo, help, presets, INIT) over
+// one of two pages, MAIN (knob columns around the Delay Lab) or MODULATION, and two overlays that
+// cover the whole window when open (preset browser, About / Reference).
+//
+// Layout and painting live in EditorLayout.cpp and EditorPainting.cpp.
+class KorvidAudioProcessorEditor : public juce::AudioProcessorEditor,
+                                   private juce::Timer
+{
+public:
+    // The widgets and panels are the editor's own classes; each lives in its own file.
+    using ContextSlider = ::ContextSlider;
+    using DiceButton = ::DiceButton;
+    using SvgActionButton = ::SvgActionButton;
+    using LogoHitArea = ::LogoHitArea;
+    using DeepEditPanel = ::DeepEditPanel;
+    using ModulationPanel = ::ModulationPanel;
+    using PresetBrowser = ::PresetBrowser;
+    using AboutPanel = ::AboutPanel;
+
+    explicit KorvidAudioProcessorEditor (KorvidAudioProcessor&);
+    ~KorvidAudioProcessorEditor() override;
+
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    void showMainPage();
+    void showModulationPage();
+    void openAboutPanel();
+    void openPresetBrowserForLoad();
+    void openPresetBrowserForSave();
+
+    void updateOutputSection();
+    void updateTimingModeVisibility();
+
+    static constexpr int defaultWidth = 1540, defaultHeight = 1000;
+    static constexpr int minimumWidth = 1300, minimumHeight = 960;
+    static constexpr int maximumWidth = 1800, maximumHeight = 1200;
+
+    //==============================================================================================
+    // Members, in construction order. They are public so that the pages' tests and the later
+    // parts of the editor (actions, refresh, help) address them by the names used everywhere.
+    KorvidAudioProcessor& processor;
+    OmbraLookAndFeel lookAndFeel;
+    juce::TooltipWindow tooltipWindow { this, 550 };
+    juce::Image logoImage, backgroundImage;
+    LogoHitArea logoHitArea;
+    juce::TextButton mainTabButton { "MAIN" }, modulationTabButton { "MODULATION" }, helpButton { "?" };
+    std::unique_ptr<DiceButton> diceButton;
+    std::unique_ptr<SvgActionButton> undoRedoButton;
+    juce::TextButton loadPresetButton { "LOAD PRESET" }, savePresetButton { "SAVE PRESET" }, initButton { "INIT" };
+    juce::ComboBox timingModeBox;
+    ContextSlider delayLKnob, delayRKnob, feedbackLKnob, feedbackRKnob, toneLKnob, toneRKnob, mixLKnob, mixRKnob,
+                  inputLevelKnob, outputLevelKnob, limiterThresholdKnob;
+    juce::Slider syncDivLKnob, syncDivRKnob;
+    juce::Label delayLReadout, delayRReadout, inputLabel, outputLabel;
+    juce::TextButton linkTimeButton { "LINK" }, linkFeedbackButton { "LINK" }, linkToneButton { "LINK" },
+                     linkMixButton { "LINK" };
+    juce::TextButton bucketBrigadeButton { "BUCKET BRIGADE" }, freezeButton { "FREEZE" },
+                     pingPongButton { "PING PONG" }, panicButton { "PANIC" };
+    juce::TextButton halveLButton { "/2" }, doubleLButton { "X2" }, tripleLButton { "X3" }, quadrupleLButton { "X4" },
+                     halveRButton { "/2" }, doubleRButton { "X2" }, tripleRButton { "X3" }, quadrupleRButton { "X4" };
+    DeepEditPanel deepEditPanel { processor, lookAndFeel };
+    ModulationPanel modulationPanel { processor, lookAndFeel };
+    PresetBrowser presetBrowser { processor };
+    AboutPanel aboutPanel { lookAndFeel };
+
+    using ComboBoxAttachment = juce::AudioProcessorValueTreeState::ComboBoxAttachment;
+    using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
+    using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
+    std::unique_ptr<ComboBoxAttachment> timingModeAttachment;
+    std::unique_ptr<SliderAttachment> delayLAttachment, delayRAttachment, feedbackLAttachment, feedbackRAttachment,
+                                      toneLAttachment, toneRAttachment, mixLAttachment, mixRAttachment,
+                                      syncDivLAttachment, syncDivRAttachment, inputLevelAttachment,
+                                      outputLevelAttachment, limiterThresholdAttachment;
+    std::unique_ptr<ButtonAttachment> linkTimeAttachment, linkFeedbackAttachment, linkToneAttachment,
+                                      linkMixAttachment, bucketBrigadeAttachment, freezeAttachment, pingPongAttachment;
+
+    bool modulationPageVisible = false;
+    bool helpEnabled = false;
+    bool limiterView = false;
+    bool sizePersistenceArmed = false;
+    std::unique_ptr<juce::PropertiesFile> settingsFile;
+    int lastTimingMode = -1;   // -1 none applied yet, 0 FREE, 1 SYNC
+    juce::Image backgroundCache;
+    bool backgroundCachePage = false;
+    float backgroundCacheScale = 0.0f;
+    int backgroundCacheCentreY = -1;
+    int displayCentreY = 0;
+    std::vector<juce::WeakReference<juce::Component>> glowList;
+
+private:
+    void timerCallback() override;
+
+    // Construction steps.
+    void addMainControl (juce::Component&);
+    void addHeaderAndMainButtons();
+    void createIconButtons();
+    void installNavigationCallbacks();
+    void installActionCallbacks();
+    void addTimingModeBox();
+    void addKnobsAndLabels();
+    void addPanels();
+    void createAttachments();
+
+    void configureKnob (juce::Slider&, const juce::String& suffix);
+    void configureSyncDivisionSlider (juce::Slider&);
+
+    // Help texts, window size and preset folders.
+    void applyHelpTooltips();
+    void restoreWindowSize();
+    void storeWindowSize();
+    juce::File getUserPresetFolder();
+
+    // Layout (EditorLayout.cpp).
+    void layoutHeader();
+    void layoutMainPage();
+    void layoutOverlays();
+
+    // Painting (EditorPainting.cpp).
+    void renderBackground (juce::Graphics&);
+    void paintMainPageCaptions (juce::Graphics&);
+    bool isSyncLayout() const;
+
+    std::array<juce::Component*, 29> mainPageControls();
+    std::array<juce::Button*, 22> lookAndFeelButtons();
+    std::array<juce::Slider*, 13> allKnobs();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KorvidAudioProcessorEditor)
+};

@@ -1,0 +1,6 @@
+#include "DelayDisplay.h"
+
+DelayDisplay::DelayDisplay (KorvidAudioProcessor& processorToShow)
+    : processor (processorToShow)
+{
+}
