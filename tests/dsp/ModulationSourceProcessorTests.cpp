@@ -311,3 +311,31 @@ TEST_F (ModulationSources, AdvancingEverySourceAllocatesNothing)
 
     EXPECT_EQ (allocations.count(), 0u);
 }
+
+TEST_F (ModulationSources, AutoRandomPlaysThePaintedStepsUntilThePatternWraps)
+{
+    set (KorvidAudioProcessor::seqParamID (0, "Slew"), 0.0f);
+    processor->setSeqAutoRandomise (0, true);
+
+    const auto painted = [this] (int step)
+    {
+        return KorvidAudioProcessor::readRawParameter (processor->parameters,
+                                                       KorvidAudioProcessor::seqParamID (0, KorvidAudioProcessor::seqStepSuffix (step)));
+    };
+
+    // 0.0853 steps per block: the sixteen steps take 188 blocks, then the live steps are redrawn.
+    for (int block = 0; block < 187; ++block)
+    {
+        runBlock();
+        ASSERT_NEAR (value (seq1), painted (processor->seqLastStep[0]), 1.0e-6f) << block;
+    }
+
+    runBlock();
+    EXPECT_EQ (processor->seqLastStep[0], 0);
+
+    int stepsStillPainted = 0;
+    for (int step = 0; step < numSeqSteps; ++step)
+        stepsStillPainted += processor->seqLiveSteps[0][step].load() == painted (step) ? 1 : 0;
+
+    EXPECT_LT (stepsStillPainted, 3);
+}
