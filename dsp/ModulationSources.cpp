@@ -3,7 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
+#include <cstdint>
+#include <cstring>
 
 namespace
 {
@@ -73,9 +74,57 @@ namespace
         return s;
     }
 
-    // The largest sample magnitude in the first two input channels. A sample that is not finite
-    // counts as silence, as it does for the rest of the engine, so one bad sample cannot stick
-    // in the follower.
+    // The magnitude of a finite float orders like its bit pattern without the sign, and every
+    // infinity or NaN lies above the largest finite one. Scanning the bits as integers needs no
+    // branch, so the compiler vectorises it.
+    constexpr std::int32_t signlessMask = 0x7FFFFFFF, firstNonFiniteBits = 0x7F800000;
+
+    inline std::int32_t magnitudeBits (const float* sample) noexcept
+    {
+        std::int32_t bits;
+        std::memcpy (&bits, sample, sizeof (bits));
+        return bits & signlessMask;
+    }
+
+    // Sixteen independent lanes keep the vectorised loop from waiting on one long chain of maxima.
+    template <typename Bits>
+    std::int32_t largestBits (const float* data, int numSamples, Bits bitsOf) noexcept
+    {
+        constexpr int numLanes = 16;
+        std::int32_t lanes[numLanes] {};
+        int i = 0;
+
+        for (; i + numLanes <= numSamples; i += numLanes)
+            for (int lane = 0; lane < numLanes; ++lane)
+                lanes[lane] = std::max (lanes[lane], bitsOf (data + i + lane));
+
+        for (; i < numSamples; ++i)
+            lanes[0] = std::max (lanes[0], bitsOf (data + i));
+
+        return *std::max_element (std::begin (lanes), std::end (lanes));
+    }
+
+    // The largest finite magnitude of a channel. Only a block that holds an infinity or a NaN
+    // takes the second, slower scan that leaves those out.
+    float largestFiniteMagnitude (const float* data, int numSamples) noexcept
+    {
+        std::int32_t largest = largestBits (data, numSamples, magnitudeBits);
+
+        if (largest >= firstNonFiniteBits)
+            largest = largestBits (data, numSamples, [] (const float* sample)
+            {
+                const std::int32_t bits = magnitudeBits (sample);
+                return bits < firstNonFiniteBits ? bits : 0;
+            });
+
+        float magnitude;
+        std::memcpy (&magnitude, &largest, sizeof (magnitude));
+        return magnitude;
+    }
+
+    // The block's peak in the first two input channels. A sample that is not finite counts as
+    // silence, as it does for the rest of the engine, so one bad sample cannot stick in the
+    // follower.
     float inputPeak (const juce::AudioBuffer<float>& input, int numSamples) noexcept
     {
         const int channels = std::min (2, input.getNumChannels());
@@ -83,17 +132,7 @@ namespace
         float peak = 0.0f;
 
         for (int channel = 0; channel < channels; ++channel)
-        {
-            const float* data = input.getReadPointer (channel);
-
-            for (int i = 0; i < samples; ++i)
-            {
-                const float magnitude = std::abs (data[i]);
-
-                if (magnitude > peak && magnitude <= std::numeric_limits<float>::max())
-                    peak = magnitude;
-            }
-        }
+            peak = std::max (peak, largestFiniteMagnitude (input.getReadPointer (channel), samples));
 
         return peak;
     }

@@ -120,18 +120,27 @@ TEST_F (ModulationSources, InputEnvelopeRisesFastAndFallsSlowly)
 
 TEST_F (ModulationSources, NonFiniteInputSamplesDoNotReachTheInputEnvelope)
 {
-    for (const float bad : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity() })
-    {
-        SetUp();
-        input.setSample (0, 3, bad);
-        input.setSample (1, 9, 0.5f);
-        runBlock();
-        EXPECT_NEAR (value (inputEnv), 0.225f, 1.0e-6f);
+    // The bad sample and the true peak in one channel or in two, in the body of the block or in
+    // a short block's last samples.
+    struct Case { int numSamples; int badChannel, badIndex; int peakChannel, peakIndex; };
+    const Case cases[] = { { 512, 0, 3, 1, 9 }, { 512, 1, 300, 1, 17 }, { 37, 0, 36, 0, 35 }, { 1, 0, 0, 1, 0 } };
 
-        input.clear();
-        runBlock();
-        EXPECT_TRUE (std::isfinite (value (inputEnv)));
-    }
+    for (const float bad : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                             -std::numeric_limits<float>::infinity() })
+        for (const auto& c : cases)
+        {
+            SetUp();
+            input.setSample (c.badChannel, c.badIndex, bad);
+            input.setSample (c.peakChannel, c.peakIndex, -0.5f);
+
+            processor->updateModulationSources (c.numSamples, input);
+            EXPECT_NEAR (value (inputEnv), 0.225f, 1.0e-6f)
+                << bad << " in a block of " << c.numSamples;
+
+            input.clear();
+            runBlock();
+            EXPECT_TRUE (std::isfinite (value (inputEnv)));
+        }
 }
 
 TEST_F (ModulationSources, MidiValuesCarryOverANewPreparationAndEverythingElseRestarts)
