@@ -1,0 +1,192 @@
+#include "KorvidAudioProcessorEditor.h"
+
+#include "dsp/DestinationModulation.h"
+#include "processor/ParameterReading.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+    constexpr double glowMilliseconds = 450.0;
+    constexpr double glowExpiryGraceMilliseconds = 60.0;
+    constexpr float indicatorTolerance = 0.002f;
+
+    // What the display path of the modulation matrix gives, for a processor that lacks it: each
+    // counting row adds source x depth / 2 to its destination and to the destination's linked
+    // partner; the sums are limited to -1..1 at the end.
+    void sumMatrixRowsForDisplay (const KorvidAudioProcessor& processor, DestinationModulation& record)
+    {
+        const RawParameter links[] = { processor.mainParams.linkTime, processor.mainParams.linkFeedback,
+                                       processor.mainParams.linkTone, processor.mainParams.linkMix };
+
+        const auto add = [&record] (int destination, float amount)
+        {
+            record.assigned[destination] = true;
+            record.amount[destination] += amount;
+        };
+
+        for (const auto& row : processor.modRowParams)
+        {
+            const int source = ParameterReading::index (row.source);
+            const int destination = ParameterReading::index (row.destination) - 1;
+
+            if (row.enabled == nullptr || ! ParameterReading::isOn (row.enabled)
+                || source < 1 || source > numModSources || destination < 0 || destination >= numModDestinations)
+                continue;
+
+            const float amount = processor.sourceValues[source - 1].load() * ParameterReading::number (row.depth) * 0.01f * 0.5f;
+            add (destination, amount);
+
+            // Delay, feedback, tone and dry/wet come in left/right pairs 0-1 .. 6-7.
+            if (destination < 8 && ParameterReading::isOn (links[destination / 2]))
+                add (destination ^ 1, amount);
+        }
+
+        for (auto& amount : record.amount)
+            amount = juce::jlimit (-1.0f, 1.0f, amount);
+    }
+
+    // The engine's matrix fills the record when this build has it; otherwise the editor sums the
+    // rows itself by the same rule.
+    template <typename Processor>
+    auto fillDestinationModulation (const Processor& processor, DestinationModulation& record, int)
+        -> decltype (processor.getDestinationModulation (record), void())
+    {
+        processor.getDestinationModulation (record);
+    }
+
+    template <typename Processor>
+    void fillDestinationModulation (const Processor& processor, DestinationModulation& record, long)
+    {
+        sumMatrixRowsForDisplay (processor, record);
+    }
+
+    int destinationIndexOf (const char* paramID)
+    {
+        for (int i = 0; i < numModDestinations; ++i)
+            if (std::strcmp (destinationParamIDs[i], paramID) == 0)
+                return i;
+
+        return -1;
+    }
+
+    bool isRotary (juce::Slider::SliderStyle style)
+    {
+        return style == juce::Slider::Rotary || style == juce::Slider::RotaryHorizontalDrag
+            || style == juce::Slider::RotaryVerticalDrag || style == juce::Slider::RotaryHorizontalVerticalDrag;
+    }
+}
+
+// Every 50 ms: the knob glows on either page; the readouts, indicators and timing-mode
+// visibility only while the main page shows them.
+void KorvidAudioProcessorEditor::timerCallback()
+{
+    expireKnobGlows();
+
+    if (modulationPageVisible)
+        return;
+
+    refreshNoteReadouts();
+    updateKnobModulationIndicators();
+    updateTimingModeVisibility();
+}
+
+//==================================================================================================
+// Knob glow
+
+// The knob itself, or its text box or the text box's editor: the first slider among the
+// component and its two ancestors decides, and only a rotary one glows.
+juce::Slider* KorvidAudioProcessorEditor::findGlowSlider (juce::Component* component)
+{
+    for (int level = 0; level < 3 && component != nullptr; ++level, component = component->getParentComponent())
+        if (auto* slider = dynamic_cast<juce::Slider*> (component))
+            return isRotary (slider->getSliderStyle()) ? slider : nullptr;
+
+    return nullptr;
+}
+
+void KorvidAudioProcessorEditor::mouseDown (const juce::MouseEvent& e)
+{
+    if (auto* slider = findGlowSlider (e.eventComponent))
+        slider->repaint();
+}
+
+void KorvidAudioProcessorEditor::mouseUp (const juce::MouseEvent& e)
+{
+    if (auto* slider = findGlowSlider (e.eventComponent))
+    {
+        slider->getProperties().set (OmbraLookAndFeel::glowUntilProperty,
+                                     juce::Time::getMillisecondCounterHiRes() + glowMilliseconds);
+        glowList.emplace_back (slider);
+        slider->repaint();
+    }
+}
+
+// A glowing knob repaints every tick; once its glow has passed it repaints once more, without
+// the glow, and leaves the list. A knob destroyed meanwhile just leaves it.
+void KorvidAudioProcessorEditor::expireKnobGlows()
+{
+    if (glowList.empty())
+        return;
+
+    const double now = juce::Time::getMillisecondCounterHiRes();
+
+    const auto expired = [now] (const juce::WeakReference<juce::Component>& entry)
+    {
+        auto* slider = dynamic_cast<juce::Slider*> (entry.get());
+
+        if (slider == nullptr)
+            return true;
+
+        slider->repaint();
+        const double until = slider->getProperties().getWithDefault (OmbraLookAndFeel::glowUntilProperty, 0.0);
+        return now - glowExpiryGraceMilliseconds > until;
+    };
+
+    glowList.erase (std::remove_if (glowList.begin(), glowList.end(), expired), glowList.end());
+}
+
+//==================================================================================================
+// Readouts and modulation indicators
+
+// The free knobs' values are read even while SYNC hides them.
+void KorvidAudioProcessorEditor::refreshNoteReadouts()
+{
+    delayLReadout.setText ("NOTE " + KorvidAudioProcessor::delayMsToNoteName (delayLKnob.getValue()),
+                           juce::dontSendNotification);
+    delayRReadout.setText ("NOTE " + KorvidAudioProcessor::delayMsToNoteName (delayRKnob.getValue()),
+                           juce::dontSendNotification);
+}
+
+// A knob repaints only when its modulation starts, stops or moves by more than the tolerance.
+void KorvidAudioProcessorEditor::updateKnobModulationIndicators()
+{
+    DestinationModulation record;
+    fillDestinationModulation (processor, record, 0);
+
+    const bool sync = timingModeBox.getSelectedItemIndex() == 1;
+    const std::pair<juce::Slider*, const char*> indicatorKnobs[] = {
+        { sync ? &syncDivLKnob : static_cast<juce::Slider*> (&delayLKnob), "delayL" },
+        { sync ? &syncDivRKnob : static_cast<juce::Slider*> (&delayRKnob), "delayR" },
+        { &feedbackLKnob, "feedbackL" }, { &feedbackRKnob, "feedbackR" },
+        { &toneLKnob, "toneL" }, { &toneRKnob, "toneR" },
+        { &mixLKnob, "mixL" }, { &mixRKnob, "mixR" }
+    };
+
+    for (const auto& [knob, destinationID] : indicatorKnobs)
+    {
+        const int j = destinationIndexOf (destinationID);
+        auto& properties = knob->getProperties();
+        const bool assigned = properties.getWithDefault (OmbraLookAndFeel::modAssignedProperty, false);
+        const auto delta = static_cast<float> (static_cast<double> (properties.getWithDefault (OmbraLookAndFeel::modDeltaProperty, 0.0)));
+
+        if (record.assigned[j] == assigned && std::abs (record.amount[j] - delta) <= indicatorTolerance)
+            continue;
+
+        properties.set (OmbraLookAndFeel::modAssignedProperty, record.assigned[j]);
+        properties.set (OmbraLookAndFeel::modDeltaProperty, static_cast<double> (record.amount[j]));
+        knob->repaint();
+    }
+}
