@@ -90,7 +90,15 @@ void KorvidAudioProcessorEditor::timerCallback()
 
     refreshNoteReadouts();
     updateKnobModulationIndicators();
+
+    // A timing mode that arrives from the parameter (a preset, the host, undo) reaches the timing
+    // box before the parameter's raw value follows, so the box's own callback still saw the old
+    // mode. The knobs swap here, and the layout, which moves rows for SYNC, follows them.
+    const int appliedMode = lastTimingMode;
     updateTimingModeVisibility();
+
+    if (lastTimingMode != appliedMode)
+        resized();
 }
 
 //==================================================================================================
