@@ -143,7 +143,7 @@ TEST_F (KnobLinks, InSyncTheTimeLinkCopiesTheDivisionsAndLeavesTheFreeTimesAlone
     setParameter ("linkTime", 1.0f);
     setParameter ("timingMode", 1.0f);
     setDifferentSides();
-    pumpMessages (120);   // the refresh shows the sync knobs in place of the free ones
+    waitForRefresh();   // the refresh shows the sync knobs in place of the free ones
     ASSERT_TRUE (e.syncDivLKnob.isVisible());
 
     dragUp (e.syncDivLKnob, 60.0f);

@@ -78,6 +78,9 @@ namespace EditorTesting
             return nullptr;
         }
 
+        // Long enough for a few ticks of the editor's 50 ms refresh, also on a busy machine.
+        static void waitForRefresh() { pumpMessages (200); }
+
         juce::String undoName() const
         {
             return processor->undoManager.getUndoDescription();
