@@ -14,6 +14,13 @@ namespace
         const char* rightID;
     };
 
+    // Left and right values that no copy in either direction could leave as they are.
+    const std::pair<const char*, float> differentSides[] = {
+        { "delayL", 300.0f }, { "delayR", 700.0f }, { "feedbackL", 0.2f }, { "feedbackR", 0.6f },
+        { "toneL", -0.4f }, { "toneR", 0.3f }, { "mixL", 0.25f }, { "mixR", 0.8f },
+        { "syncDivL", 4.0f }, { "syncDivR", 12.0f }
+    };
+
     struct KnobLinks : public MainPageFixture
     {
         std::vector<LinkedPair> freePairs()
@@ -31,40 +38,30 @@ namespace
                 setParameter (id, 1.0f);
         }
 
-        // Left and right values that no copy in either direction could leave as they are.
         void setDifferentSides()
         {
-            for (const auto& [id, value] : std::initializer_list<std::pair<const char*, float>> {
-                     { "delayL", 300.0f }, { "delayR", 700.0f }, { "feedbackL", 0.2f }, { "feedbackR", 0.6f },
-                     { "toneL", -0.4f }, { "toneR", 0.3f }, { "mixL", 0.25f }, { "mixR", 0.8f },
-                     { "syncDivL", 4.0f }, { "syncDivR", 12.0f } })
+            for (const auto& [id, value] : differentSides)
                 setParameter (id, value);
         }
 
         void expectDifferentSides (const char* context)
         {
-            for (const auto& [id, value] : std::initializer_list<std::pair<const char*, float>> {
-                     { "delayL", 300.0f }, { "delayR", 700.0f }, { "feedbackL", 0.2f }, { "feedbackR", 0.6f },
-                     { "toneL", -0.4f }, { "toneR", 0.3f }, { "mixL", 0.25f }, { "mixR", 0.8f },
-                     { "syncDivL", 4.0f }, { "syncDivR", 12.0f } })
+            for (const auto& [id, value] : differentSides)
                 EXPECT_NEAR (parameterValue (id), value, 1.0e-4f) << context << ": " << id;
         }
 
         juce::MemoryBlock stateWithDifferentSides()
         {
-            KorvidAudioProcessor source;
+            auto source = std::make_unique<KorvidAudioProcessor>();
 
             for (const auto* id : { "linkTime", "linkFeedback", "linkTone", "linkMix" })
-                source.setParameterValue (id, 1.0f);
+                source->setParameterValue (id, 1.0f);
 
-            for (const auto& [id, value] : std::initializer_list<std::pair<const char*, float>> {
-                     { "delayL", 300.0f }, { "delayR", 700.0f }, { "feedbackL", 0.2f }, { "feedbackR", 0.6f },
-                     { "toneL", -0.4f }, { "toneR", 0.3f }, { "mixL", 0.25f }, { "mixR", 0.8f },
-                     { "syncDivL", 4.0f }, { "syncDivR", 12.0f } })
-                source.setParameterValue (id, value);
+            for (const auto& [id, value] : differentSides)
+                source->setParameterValue (id, value);
 
             juce::MemoryBlock blob;
-            source.getStateInformation (blob);
+            source->getStateInformation (blob);
             return blob;
         }
     };

@@ -59,20 +59,20 @@ namespace
 
 TEST_F (WindowSizeStore, FirstStartOpensAtTheDefaultAndAUserResizeFillsBothStores)
 {
-    KorvidAudioProcessor processor;
+    auto processor = std::make_unique<KorvidAudioProcessor>();
     {
-        KorvidAudioProcessorEditor editor (processor);
+        KorvidAudioProcessorEditor editor (*processor);
         EXPECT_EQ (editor.getWidth(), 1540);
         EXPECT_EQ (editor.getHeight(), 1000);
-        EXPECT_FALSE (processor.parameters.state.hasProperty ("uiWidth")) << "opening stores nothing";
+        EXPECT_FALSE (processor->parameters.state.hasProperty ("uiWidth")) << "opening stores nothing";
 
         editor.setSize (1600, 1050);
 
-        const auto& tree = processor.parameters.state;
+        const auto& tree = processor->parameters.state;
         EXPECT_EQ (static_cast<int> (tree["uiWidth"]), 1600);
         EXPECT_EQ (static_cast<int> (tree["uiHeight"]), 1050);
         EXPECT_EQ (static_cast<int> (tree["uiSizeVersion"]), 4);
-        EXPECT_FALSE (processor.undoManager.canUndo()) << "the size never enters the undo history";
+        EXPECT_FALSE (processor->undoManager.canUndo()) << "the size never enters the undo history";
 
         auto xml = settingsXml();   // written at once, not after the file's usual delay
         ASSERT_NE (xml, nullptr);
@@ -82,17 +82,17 @@ TEST_F (WindowSizeStore, FirstStartOpensAtTheDefaultAndAUserResizeFillsBothStore
     }
 
     // A new instance without a stored state takes the settings file's size.
-    KorvidAudioProcessor another;
-    EXPECT_EQ (openingSize (another), juce::Point<int> (1600, 1050));
+    auto another = std::make_unique<KorvidAudioProcessor>();
+    EXPECT_EQ (openingSize (*another), juce::Point<int> (1600, 1050));
 }
 
 TEST_F (WindowSizeStore, AnEditorClosedAtItsOpeningSizeStoresNothing)
 {
-    KorvidAudioProcessor processor;
-    openingSize (processor);
+    auto processor = std::make_unique<KorvidAudioProcessor>();
+    openingSize (*processor);
 
     EXPECT_FALSE (settingsFile().exists());
-    EXPECT_FALSE (processor.parameters.state.hasProperty ("uiSizeVersion"));
+    EXPECT_FALSE (processor->parameters.state.hasProperty ("uiSizeVersion"));
 }
 
 TEST_F (WindowSizeStore, TheStateSizeWinsOverTheSettingsFileOnlyWithItsVersionAndWithinTheLimits)
@@ -111,12 +111,12 @@ TEST_F (WindowSizeStore, TheStateSizeWinsOverTheSettingsFileOnlyWithItsVersionAn
         if (c.fileStored)
             writeSettings (1400, 1150, 4);
 
-        KorvidAudioProcessor processor;
+        auto processor = std::make_unique<KorvidAudioProcessor>();
 
         if (c.treeVersion != 0)
-            setTreeSize (processor, c.treeWidth, c.treeHeight, c.treeVersion);
+            setTreeSize (*processor, c.treeWidth, c.treeHeight, c.treeVersion);
 
-        EXPECT_EQ (openingSize (processor), c.expected)
+        EXPECT_EQ (openingSize (*processor), c.expected)
             << "file " << c.fileStored << ", state " << c.treeWidth << " x " << c.treeHeight << " v" << c.treeVersion;
     }
 }
@@ -130,33 +130,33 @@ TEST_F (WindowSizeStore, ASettingsFileWithAnotherVersionOrOutOfRangeValuesIsIgno
                            Case { 5000, 100, 4, { 1800, 960 } } })
     {
         writeSettings (c.width, c.height, c.version);
-        KorvidAudioProcessor processor;
-        EXPECT_EQ (openingSize (processor), c.expected) << c.width << " x " << c.height << " v" << c.version;
+        auto processor = std::make_unique<KorvidAudioProcessor>();
+        EXPECT_EQ (openingSize (*processor), c.expected) << c.width << " x " << c.height << " v" << c.version;
     }
 
     settingsFile().replaceWithText ("not a settings file");
-    KorvidAudioProcessor processor;
-    EXPECT_EQ (openingSize (processor), juce::Point<int> (1540, 1000));
+    auto processor = std::make_unique<KorvidAudioProcessor>();
+    EXPECT_EQ (openingSize (*processor), juce::Point<int> (1540, 1000));
 }
 
 TEST_F (WindowSizeStore, TheSizeTravelsInTheStateBlobAndComesBackByteForByte)
 {
     juce::MemoryBlock blob;
     {
-        KorvidAudioProcessor processor;
-        KorvidAudioProcessorEditor editor (processor);
+        auto processor = std::make_unique<KorvidAudioProcessor>();
+        KorvidAudioProcessorEditor editor (*processor);
         editor.setSize (1700, 1100);
-        processor.getStateInformation (blob);
+        processor->getStateInformation (blob);
     }
 
     writeSettings (1350, 980, 4);   // another size in the file: the project's wins
 
-    KorvidAudioProcessor restored;
-    restored.setStateInformation (blob.getData(), static_cast<int> (blob.getSize()));
-    EXPECT_EQ (openingSize (restored), juce::Point<int> (1700, 1100));
+    auto restored = std::make_unique<KorvidAudioProcessor>();
+    restored->setStateInformation (blob.getData(), static_cast<int> (blob.getSize()));
+    EXPECT_EQ (openingSize (*restored), juce::Point<int> (1700, 1100));
 
     juce::MemoryBlock savedAgain;
-    restored.getStateInformation (savedAgain);
+    restored->getStateInformation (savedAgain);
     EXPECT_EQ (savedAgain, blob);
 }
 
@@ -164,18 +164,18 @@ TEST_F (WindowSizeStore, AStateLoadedIntoAnOpenEditorResizesOnlyTheNextOne)
 {
     juce::MemoryBlock blob;
     {
-        KorvidAudioProcessor source;
-        source.setParameterValue ("timingMode", 1.0f);
-        setTreeSize (source, 1700, 1100, 4);
-        source.getStateInformation (blob);
+        auto source = std::make_unique<KorvidAudioProcessor>();
+        source->setParameterValue ("timingMode", 1.0f);
+        setTreeSize (*source, 1700, 1100, 4);
+        source->getStateInformation (blob);
     }
 
-    KorvidAudioProcessor processor;
+    auto processor = std::make_unique<KorvidAudioProcessor>();
     {
-        KorvidAudioProcessorEditor editor (processor);
+        KorvidAudioProcessorEditor editor (*processor);
         editor.setSize (1450, 990);
 
-        processor.setStateInformation (blob.getData(), static_cast<int> (blob.getSize()));
+        processor->setStateInformation (blob.getData(), static_cast<int> (blob.getSize()));
         pumpMessages (200);   // the refresh lays the window out again for the restored SYNC
 
         ASSERT_TRUE (editor.syncDivLKnob.isVisible());
@@ -183,15 +183,15 @@ TEST_F (WindowSizeStore, AStateLoadedIntoAnOpenEditorResizesOnlyTheNextOne)
         EXPECT_EQ (editor.getHeight(), 990);
     }
 
-    EXPECT_EQ (openingSize (processor), juce::Point<int> (1700, 1100));
+    EXPECT_EQ (openingSize (*processor), juce::Point<int> (1700, 1100));
 }
 
 // A host saves and restores the state from its own thread while the user drags the window's
 // corner: the two sides of the tree's root take turns, and every saved state stays readable.
 TEST_F (WindowSizeStore, StateSavesAndRestoresOnAnotherThreadWhileTheWindowIsResized)
 {
-    KorvidAudioProcessor processor;
-    KorvidAudioProcessorEditor editor (processor);
+    auto processor = std::make_unique<KorvidAudioProcessor>();
+    KorvidAudioProcessorEditor editor (*processor);
     std::atomic<bool> running { true };
     std::atomic<int> unreadableStates { 0 };
 
@@ -200,12 +200,12 @@ TEST_F (WindowSizeStore, StateSavesAndRestoresOnAnotherThreadWhileTheWindowIsRes
         while (running.load())
         {
             juce::MemoryBlock blob;
-            processor.getStateInformation (blob);
+            processor->getStateInformation (blob);
 
             if (juce::AudioProcessor::getXmlFromBinary (blob.getData(), static_cast<int> (blob.getSize())) == nullptr)
                 ++unreadableStates;
 
-            processor.setStateInformation (blob.getData(), static_cast<int> (blob.getSize()));
+            processor->setStateInformation (blob.getData(), static_cast<int> (blob.getSize()));
         }
     });
 
@@ -221,9 +221,9 @@ TEST_F (WindowSizeStore, StateSavesAndRestoresOnAnotherThreadWhileTheWindowIsRes
 
     // A restore may bring back a size saved a moment earlier; either way the tree is whole.
     EXPECT_EQ (unreadableStates.load(), 0);
-    const juce::ScopedLock treeLock (processor.stateTreeLock);
-    const auto& tree = processor.parameters.state;
-    EXPECT_EQ (tree.getNumChildren(), processor.getParameters().size());
+    const juce::ScopedLock treeLock (processor->stateTreeLock);
+    const auto& tree = processor->parameters.state;
+    EXPECT_EQ (tree.getNumChildren(), processor->getParameters().size());
     EXPECT_EQ (static_cast<int> (tree["uiSizeVersion"]), 4);
     EXPECT_GE (static_cast<int> (tree["uiWidth"]), 1300);
     EXPECT_LE (static_cast<int> (tree["uiWidth"]), 1799);
