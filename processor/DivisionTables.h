@@ -29,10 +29,10 @@ inline constexpr double seqRateBeats[numSeqRates] = {
     1.0, 2.0 / 3.0, 0.5, 1.0 / 3.0, 0.25, 1.0 / 6.0, 0.125
 };
 
-template <int size>
+template <std::size_t size>
 constexpr double clampedDivision (const double (&table)[size], int index) noexcept
 {
-    return table[static_cast<std::size_t> (std::clamp (index, 0, size - 1))];
+    return table[static_cast<std::size_t> (std::clamp (index, 0, static_cast<int> (size) - 1))];
 }
 
 // The parameter each modulation destination drives, indexed by destination index minus one

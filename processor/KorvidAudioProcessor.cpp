@@ -82,18 +82,6 @@ bool KorvidAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) c
 }
 
 //==================================================================================================
-void KorvidAudioProcessor::prepareToPlay (double sampleRate, int)
-{
-    currentSampleRate.exchange (sampleRate);
-}
-
-void KorvidAudioProcessor::releaseResources() {}
-
-void KorvidAudioProcessor::processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&)
-{
-}
-
-//==================================================================================================
 bool KorvidAudioProcessor::performUndo()
 {
     return undoManager.canUndo() && undoManager.undo();

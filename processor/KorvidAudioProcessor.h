@@ -5,6 +5,17 @@
 #include "DivisionTables.h"
 #include "ParameterPointers.h"
 
+#include "dsp/BbdChannelState.h"
+#include "dsp/DelayBlockSnapshot.h"
+#include "dsp/DelayLines.h"
+#include "dsp/DelayTimeControl.h"
+#include "dsp/DestinationModulation.h"
+#include "dsp/DiffuserChain.h"
+#include "dsp/EngineBlock.h"
+#include "dsp/FeedbackPath.h"
+#include "dsp/OutputStage.h"
+#include "dsp/SwitchRamps.h"
+
 #include <array>
 #include <atomic>
 #include <limits>
@@ -208,9 +219,53 @@ public:
     void resetDisplayRings() noexcept;
     void publishOutputSample (float left, float right) noexcept;
 
+    //==============================================================================================
+    // Delay engine (dsp/). Audio thread only, except prepareToPlay, which runs while no block does.
+    void clearDelayChannel (int channel) noexcept;   // 0 left, any other value right
+    void clearDelayLines() noexcept;
+    float onePoleCoefficient (double seconds) const noexcept;
+
+    // Delay times in milliseconds; the sync forms read hostBpm and may run on any thread.
+    double getEffectiveDelayMs (int channel, double freeMs) const noexcept;
+    double getSyncDelayMs (int division) const noexcept;
+    double syncDelayMsFromNormalised (float value) const noexcept;
+
+    // Modulation matrix (dsp/ModulationMatrix.cpp). getDestinationModulation is the editor's.
+    void readDestinationValues (float values[numModDestinations]) const noexcept;
+    void applyModulationMatrix (float values[numModDestinations]) const noexcept;
+    float getModulatedValue (int destination, const float* normalisedValues) const noexcept;
+    void getDestinationModulation (DestinationModulation& out) const noexcept;
+    static int getDestinationIndex (const juce::String& paramID) noexcept;
+    int getLinkPartner (int destination) const noexcept;
+
+    // The engine's state, one unit per stage.
+    double engineSampleRate = 44100.0;
+    DelayLines delayLines;
+    DelayTimeControl delayTime;
+    SwitchRamps switchRamps;
+    FeedbackPath feedbackPath;
+    OutputStage outputStage;
+    BbdChannelState bbdState[2];
+    DiffuserChain diffuserLeft, diffuserRight;
+    DelayBlockSnapshot previousSnapshot;
+    bool stopPending = false, panicPending = false;
+
 private:
     void cacheParameterPointers();
     void resetDisplayData() noexcept;
+
+    // The block driver's steps (dsp/BlockDriver.cpp) and the delay-time step (dsp/DelayTimes.cpp).
+    void scanMidi (const juce::MidiBuffer&) noexcept;
+    void readPlayHead (int numSamples) noexcept;
+    void readBlockSwitches (EngineBlock&) const noexcept;
+    void evaluateModulation (EngineBlock&) noexcept;
+    void handleTransportStop() noexcept;
+    void handlePanic (const EngineBlock&) noexcept;
+    void handleClearRequests() noexcept;
+    void updateDelayTimes (const EngineBlock&) noexcept;
+    DelayBlockSnapshot buildSnapshot (const EngineBlock&) const noexcept;
+    void setBlockTargets (const EngineBlock&) noexcept;
+    void processSample (const DelayBlockSnapshot&, float& left, float& right) noexcept;
 
     // Draw sequences shared by the randomise actions, each draw taken before the parameter it
     // feeds is looked up (processor/ModulationRandomisers.cpp), and the timing copy between
