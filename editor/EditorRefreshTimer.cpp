@@ -1,76 +1,13 @@
 #include "KorvidAudioProcessorEditor.h"
 
-#include "dsp/DestinationModulation.h"
-#include "processor/ParameterReading.h"
-
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace
 {
     constexpr double glowMilliseconds = 450.0;
     constexpr double glowExpiryGraceMilliseconds = 60.0;
     constexpr float indicatorTolerance = 0.002f;
-
-    // What the display path of the modulation matrix gives, for a processor that lacks it: each
-    // counting row adds source x depth / 2 to its destination and to the destination's linked
-    // partner; the sums are limited to -1..1 at the end.
-    void sumMatrixRowsForDisplay (const KorvidAudioProcessor& processor, DestinationModulation& record)
-    {
-        const RawParameter links[] = { processor.mainParams.linkTime, processor.mainParams.linkFeedback,
-                                       processor.mainParams.linkTone, processor.mainParams.linkMix };
-
-        const auto add = [&record] (int destination, float amount)
-        {
-            record.assigned[destination] = true;
-            record.amount[destination] += amount;
-        };
-
-        for (const auto& row : processor.modRowParams)
-        {
-            const int source = ParameterReading::index (row.source);
-            const int destination = ParameterReading::index (row.destination) - 1;
-
-            if (row.enabled == nullptr || ! ParameterReading::isOn (row.enabled)
-                || source < 1 || source > numModSources || destination < 0 || destination >= numModDestinations)
-                continue;
-
-            const float amount = processor.sourceValues[source - 1].load() * ParameterReading::number (row.depth) * 0.01f * 0.5f;
-            add (destination, amount);
-
-            // Delay, feedback, tone and dry/wet come in left/right pairs 0-1 .. 6-7.
-            if (destination < 8 && ParameterReading::isOn (links[destination / 2]))
-                add (destination ^ 1, amount);
-        }
-
-        for (auto& amount : record.amount)
-            amount = juce::jlimit (-1.0f, 1.0f, amount);
-    }
-
-    // The engine's matrix fills the record when this build has it; otherwise the editor sums the
-    // rows itself by the same rule.
-    template <typename Processor>
-    auto fillDestinationModulation (const Processor& processor, DestinationModulation& record, int)
-        -> decltype (processor.getDestinationModulation (record), void())
-    {
-        processor.getDestinationModulation (record);
-    }
-
-    template <typename Processor>
-    void fillDestinationModulation (const Processor& processor, DestinationModulation& record, long)
-    {
-        sumMatrixRowsForDisplay (processor, record);
-    }
-
-    int destinationIndexOf (const char* paramID)
-    {
-        for (int i = 0; i < numModDestinations; ++i)
-            if (std::strcmp (destinationParamIDs[i], paramID) == 0)
-                return i;
-
-        return -1;
-    }
 
     bool isRotary (juce::Slider::SliderStyle style)
     {
@@ -172,7 +109,7 @@ void KorvidAudioProcessorEditor::refreshNoteReadouts()
 void KorvidAudioProcessorEditor::updateKnobModulationIndicators()
 {
     DestinationModulation record;
-    fillDestinationModulation (processor, record, 0);
+    processor.getDestinationModulation (record);
 
     const bool sync = timingModeBox.getSelectedItemIndex() == 1;
     const std::pair<juce::Slider*, const char*> indicatorKnobs[] = {
@@ -185,7 +122,11 @@ void KorvidAudioProcessorEditor::updateKnobModulationIndicators()
 
     for (const auto& [knob, destinationID] : indicatorKnobs)
     {
-        const int j = destinationIndexOf (destinationID);
+        const int j = KorvidAudioProcessor::getDestinationIndex (destinationID);
+
+        if (j < 0)
+            continue;
+
         auto& properties = knob->getProperties();
         const bool assigned = properties.getWithDefault (OmbraLookAndFeel::modAssignedProperty, false);
         const auto delta = static_cast<float> (static_cast<double> (properties.getWithDefault (OmbraLookAndFeel::modDeltaProperty, 0.0)));
