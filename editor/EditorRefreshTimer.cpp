@@ -127,15 +127,15 @@ void KorvidAudioProcessorEditor::updateKnobModulationIndicators()
         if (j < 0)
             continue;
 
-        auto& properties = knob->getProperties();
-        const bool assigned = properties.getWithDefault (OmbraLookAndFeel::modAssignedProperty, false);
-        const auto delta = static_cast<float> (static_cast<double> (properties.getWithDefault (OmbraLookAndFeel::modDeltaProperty, 0.0)));
+        auto& knobProperties = knob->getProperties();
+        const bool assigned = knobProperties.getWithDefault (OmbraLookAndFeel::modAssignedProperty, false);
+        const auto delta = static_cast<float> (static_cast<double> (knobProperties.getWithDefault (OmbraLookAndFeel::modDeltaProperty, 0.0)));
 
         if (record.assigned[j] == assigned && std::abs (record.amount[j] - delta) <= indicatorTolerance)
             continue;
 
-        properties.set (OmbraLookAndFeel::modAssignedProperty, record.assigned[j]);
-        properties.set (OmbraLookAndFeel::modDeltaProperty, static_cast<double> (record.amount[j]));
+        knobProperties.set (OmbraLookAndFeel::modAssignedProperty, record.assigned[j]);
+        knobProperties.set (OmbraLookAndFeel::modDeltaProperty, static_cast<double> (record.amount[j]));
         knob->repaint();
     }
 }
