@@ -12,7 +12,7 @@ namespace
 
     // The sync division whose length lies nearest to factor times the given division's length,
     // measured as a ratio (so /2 of a dotted value may land on a triplet). A tie keeps the
-    // shorter division.
+    // division that comes first in the list.
     int transformedSyncDivision (int division, double factor)
     {
         const double target = factor * clampedDivision (syncDivisionQuarters, division);
