@@ -56,6 +56,13 @@ public:
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     //==============================================================================================
+    // The editor keeps its window size in the parameter tree's root, which a host copies or
+    // replaces from its own thread while it saves or restores the state. The tree's own lock is
+    // private, so the state save and restore and the editor's size reads and writes all hold
+    // this one instead (never the audio thread).
+    juce::CriticalSection stateTreeLock;
+
+    //==============================================================================================
     // Undo and redo (message thread)
     bool performUndo();
     bool performRedo();
