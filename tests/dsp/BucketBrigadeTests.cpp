@@ -1,4 +1,5 @@
 #include "CharacterTestSupport.h"
+#include "support/RepeatColour.h"
 
 #include <gtest/gtest.h>
 
@@ -174,20 +175,14 @@ TEST (BucketBrigade, EchoDarkensRepeatByRepeat)
             const size_t d = samplesFor (50.0, rate);
             const auto out = engine.run (click (7 * d, 1, 0.5f));
 
-            double previous = 0.0;
+            const auto darkness = RepeatColour::darknessOfRepeats (out.left, d, d / 4, 5, rate);
 
-            for (size_t k = 1; k <= 5; ++k)
+            for (size_t k = 1; k < darkness.size(); ++k)
             {
-                const auto from = k * d - d / 4, to = k * d + d / 4;
-                const double darkness = magnitudeAt (out.left, from, to, 1000.0, rate)
-                                      / magnitudeAt (out.left, from, to, 6000.0, rate);
-
                 if (engaged)
-                    EXPECT_GT (darkness, 1.1 * previous) << rate << " Hz, repeat " << k;
-                else if (k > 1)
-                    EXPECT_NEAR (darkness, previous, 1.0e-3 * previous) << rate << " Hz, repeat " << k;
-
-                previous = darkness;
+                    EXPECT_GT (darkness[k], 1.1 * darkness[k - 1]) << rate << " Hz, repeat " << k + 1;
+                else
+                    EXPECT_NEAR (darkness[k], darkness[k - 1], 1.0e-3 * darkness[k - 1]) << rate << " Hz, repeat " << k + 1;
             }
         }
     }

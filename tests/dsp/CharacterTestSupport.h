@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <complex>
 #include <utility>
 #include <vector>
 
@@ -48,22 +47,6 @@ namespace CharacterTest
             s.left[at + offset] = s.right[at + offset] = amplitude * gain;
 
         return s;
-    }
-
-    // The magnitude of one frequency in a Hann-windowed stretch of signal.
-    inline double magnitudeAt (const std::vector<float>& x, size_t from, size_t to, double hz, double sampleRate)
-    {
-        std::complex<double> sum;
-        const auto length = static_cast<double> (to - from);
-
-        for (size_t i = from; i < to; ++i)
-        {
-            const double n = static_cast<double> (i - from);
-            const double window = 0.5 - 0.5 * std::cos (juce::MathConstants<double>::twoPi * n / length);
-            sum += window * x[i] * std::polar (1.0, -juce::MathConstants<double>::twoPi * hz * n / sampleRate);
-        }
-
-        return std::abs (sum);
     }
 
     inline float rms (const std::vector<float>& x, size_t from, size_t to)

@@ -1,30 +1,14 @@
 #include "HostFixture.h"
+#include "support/RepeatColour.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <complex>
 #include <vector>
 
 namespace
 {
-    // The magnitude of one frequency in a Hann-windowed stretch of signal.
-    double magnitudeAt (const std::vector<float>& x, size_t from, size_t to, double hz, double sampleRate)
-    {
-        std::complex<double> sum;
-        const auto length = static_cast<double> (to - from);
-
-        for (size_t i = from; i < to; ++i)
-        {
-            const double n = static_cast<double> (i - from);
-            const double window = 0.5 - 0.5 * std::cos (juce::MathConstants<double>::twoPi * n / length);
-            sum += window * x[i] * std::polar (1.0, -juce::MathConstants<double>::twoPi * hz * n / sampleRate);
-        }
-
-        return std::abs (sum);
-    }
-
     struct Run
     {
         std::vector<float> left;
@@ -121,21 +105,14 @@ TEST (HostedBucketBrigade, RepeatsDarkenWhileMotionMovesThem)
                                                  [] (float a, float b) { return std::abs (a) < std::abs (b); });
             EXPECT_NEAR (static_cast<double> (first - run.left.begin()), static_cast<double> (d), 0.015 * rate);
 
-            double previous = 0.0;
+            const auto darkness = RepeatColour::darknessOfRepeats (run.left, d, d / 8, 4, rate);
 
-            for (size_t k = 1; k <= 4; ++k)
+            for (size_t k = 1; k < darkness.size(); ++k)
             {
-                // Motion moves each echo by a few milliseconds at most.
-                const auto from = k * d - d / 8, to = k * d + d / 8;
-                const double darkness = magnitudeAt (run.left, from, to, 1000.0, rate)
-                                      / magnitudeAt (run.left, from, to, 6000.0, rate);
-
                 if (engaged)
-                    EXPECT_GT (darkness, 1.1 * previous) << rate << " Hz, repeat " << k;
-                else if (k > 1)
-                    EXPECT_NEAR (darkness, previous, 0.01 * previous) << rate << " Hz, repeat " << k;
-
-                previous = darkness;
+                    EXPECT_GT (darkness[k], 1.1 * darkness[k - 1]) << rate << " Hz, repeat " << k + 1;
+                else
+                    EXPECT_NEAR (darkness[k], darkness[k - 1], 0.01 * darkness[k - 1]) << rate << " Hz, repeat " << k + 1;
             }
         }
     }
