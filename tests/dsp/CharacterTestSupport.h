@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 #include <vector>
 
 // Signals and measures shared by the tests of the bucket-brigade model and motion.
@@ -17,8 +16,8 @@ namespace CharacterTest
     class Tone
     {
     public:
-        Tone (double hz, float amplitude, double sampleRate)
-            : increment (juce::MathConstants<double>::twoPi * hz / sampleRate), amplitude (amplitude), sampleRate (sampleRate) {}
+        Tone (double hz, float peak, double rate)
+            : increment (juce::MathConstants<double>::twoPi * hz / rate), amplitude (peak), sampleRate (rate) {}
 
         Stereo next (double seconds)
         {
@@ -43,8 +42,10 @@ namespace CharacterTest
     {
         Stereo s (numSamples);
 
-        for (const auto [offset, gain] : { std::pair { -1, 0.5f }, { 0, 1.0f }, { 1, 0.5f } })
-            s.left[at + offset] = s.right[at + offset] = amplitude * gain;
+        const float shape[] { 0.5f, 1.0f, 0.5f };
+
+        for (size_t k = 0; k < 3; ++k)
+            s.left[at + k - 1] = s.right[at + k - 1] = amplitude * shape[k];
 
         return s;
     }
