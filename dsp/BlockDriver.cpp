@@ -48,6 +48,7 @@ void KorvidAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     toneStereo.setSmearRuns (previous.smearAmount > 0.0f || current.smearAmount > 0.0f);
 
     setBlockTargets (block);
+    setBucketBrigadeAndMotionBlock (block);
 
     // Most blocks change nothing: then every sample uses this block's values as they are.
     if (previous.sameValuesAs (current))
@@ -67,10 +68,8 @@ void KorvidAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 }
 
 //==================================================================================================
-// One sample, stage by stage, with the block's values interpolated for this sample. The stages
-// of the motion and the bucket-brigade model join at the places marked; until they do, the echo
-// passes those places unchanged. Inlined into the block's loop, which saves the cost of a call
-// per sample.
+// One sample, stage by stage, with the block's values interpolated for this sample. Inlined
+// into the block's loop, which saves the cost of a call per sample.
 forcedinline void KorvidAudioProcessor::processSample (const DelayBlockSnapshot& s, float& left, float& right) noexcept
 {
     const auto ramps = switchRamps.next();
@@ -79,7 +78,8 @@ forcedinline void KorvidAudioProcessor::processSample (const DelayBlockSnapshot&
     float in[2];
     OutputStage::readInput (s.inputGain, left, right, in);
 
-    const double motionOffset[2] { 0.0, 0.0 };   // motion offsets join here
+    double motionOffset[2];
+    motion.next (ramps.bucketBrigade, dspRandomState, motionOffset);
 
     float echo[2];
     double effectiveDelay[2];
@@ -93,13 +93,14 @@ forcedinline void KorvidAudioProcessor::processSample (const DelayBlockSnapshot&
     echo[0] = diffuse (diffuserLeft, echo[0], s.diffusionCoefficient, s.diffusionAmount);
     echo[1] = diffuse (diffuserRight, echo[1], s.diffusionCoefficient, s.diffusionAmount);
 
-    // The bucket-brigade model joins here, splitting the echo into an output path and a feedback path.
-    float feedbackSignal[2] { echo[0], echo[1] };
+    // The bucket-brigade model splits the echo into an output path (echo) and a feedback path.
+    float feedbackSignal[2];
+    bucketBrigade.process (echo, feedbackSignal, ramps.bucketBrigade, s.companderAmount, bbdState, dspRandomState);
     float line[2] { 0.0f, 0.0f };
 
     if (ramps.freeze < 1.0f)
     {
-        // The bucket-brigade low-boost removal joins here.
+        BucketBrigade::removeLowBoost (feedbackSignal, bbdState, ramps.bucketBrigade);
         ToneStereoStages::exchangeChannels (s.crossfeedAmount, ramps.pingPong, feedbackSignal);
         toneStereo.filterFeedback (s, feedbackSignal);
         repeatPitch.process (feedbackSignal, ramps.repeatPitch, ramps.octaveVoice, feedbackPath.onsetSampleCount,
@@ -118,7 +119,8 @@ forcedinline void KorvidAudioProcessor::processSample (const DelayBlockSnapshot&
     right = out[1];
 
     publishOutputSample (out[0], out[1]);
-    delayLines.advance();   // the motion phases advance here too
+    delayLines.advance();
+    motion.advancePhases();
 }
 
 //==================================================================================================
@@ -292,6 +294,8 @@ void KorvidAudioProcessor::handlePanic (const EngineBlock& block) noexcept
     toneStereo.clear();
     repeatPitch.resetFilters();
     bbdState[0] = bbdState[1] = {};
+    bucketBrigade.resetLevelMatch();
+    motion.resetClockNoise();
     outputStage.resetEnvelopes (block[Destination::fadeIn],
                                 EngineMath::decibelsToGain (ParameterReading::number (mainParams.limiterThreshold)));
     delayTime.settleOnTargets();

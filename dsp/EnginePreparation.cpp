@@ -23,6 +23,7 @@ void KorvidAudioProcessor::prepareToPlay (double sampleRate, int)
     repeatPitch.prepare (sampleRate);
 
     bbdState[0] = bbdState[1] = {};
+    bucketBrigade.prepare (sampleRate);
     panicPending = false;
     panicRequested.exchange (false);
     previousSnapshot = {};
@@ -33,6 +34,14 @@ void KorvidAudioProcessor::prepareToPlay (double sampleRate, int)
     initial.bucketBrigade = isOn (mainParams.bucketBrigade);
     initial.repeatPitch = std::abs (raw ("repeatPitch")) >= 0.001f;
     switchRamps.prepare (sampleRate, initial);
+
+    MotionDepths motionDepths;
+    motionDepths.spin = raw ("spin");
+    motionDepths.wow = raw ("wow");
+    motionDepths.flutter = raw ("flutter");
+    motionDepths.drift = raw ("drift");
+    motionDepths.clockInstability = raw ("clockInstability");
+    motion.prepare (sampleRate, motionDepths);
 
     feedbackPath.prepare (sampleRate);
     outputStage.prepare (sampleRate, raw ("fadeIn"),

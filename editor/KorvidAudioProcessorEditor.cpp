@@ -103,12 +103,6 @@ void KorvidAudioProcessorEditor::installNavigationCallbacks()
     savePresetButton.onClick = [this] { openPresetBrowserForSave(); };
 }
 
-// The main page's actions (randomise, undo/redo, help mode, INIT, PANIC, the knob gestures, the
-// delay transforms, the links and the delay display's reset) are installed here.
-void KorvidAudioProcessorEditor::installActionCallbacks()
-{
-}
-
 void KorvidAudioProcessorEditor::addTimingModeBox()
 {
     timingModeBox.addItemList ({ "FREE", "SYNC" }, 1);
@@ -165,7 +159,8 @@ void KorvidAudioProcessorEditor::addPanels()
     addChildComponent (modulationPanel);
     addChildComponent (presetBrowser);
     addChildComponent (aboutPanel);
-    // The preset browser's state-restored callback is installed with the main page's actions.
+    // The preset browser's state-restored callback is installed with the main page's actions
+    // (MainPageActions.cpp).
 }
 
 void KorvidAudioProcessorEditor::createAttachments()
@@ -375,44 +370,9 @@ void KorvidAudioProcessorEditor::updateTimingModeVisibility()
 }
 
 //==================================================================================================
-// Refresh, knob glow, help texts, window size and preset folders
-
-// The 50 ms refresh: knob glow expiry, the note readouts, the knobs' modulation indicators and
-// the timing-mode visibility.
-void KorvidAudioProcessorEditor::timerCallback()
-{
-}
-
-// A press or release on any rotary knob of the window starts that knob's glow.
-void KorvidAudioProcessorEditor::mouseDown (const juce::MouseEvent&)
-{
-}
-
-void KorvidAudioProcessorEditor::mouseUp (const juce::MouseEvent&)
-{
-}
+// Help texts
 
 // Help mode: the controls' tooltips carry their help texts only while it is on.
 void KorvidAudioProcessorEditor::applyHelpTooltips()
 {
-}
-
-// The remembered window size; until it is stored anywhere a new editor opens at the default size.
-void KorvidAudioProcessorEditor::restoreWindowSize()
-{
-    setSize (defaultWidth, defaultHeight);
-}
-
-void KorvidAudioProcessorEditor::storeWindowSize()
-{
-    if (! sizePersistenceArmed)
-        return;
-}
-
-juce::File KorvidAudioProcessorEditor::getUserPresetFolder()
-{
-    return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
-               .getChildFile ("Ombrastel Audio")
-               .getChildFile ("Korvid")
-               .getChildFile ("Presets");
 }

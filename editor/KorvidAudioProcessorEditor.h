@@ -4,6 +4,7 @@
 
 #include "ContextSlider.h"
 #include "DiceButton.h"
+#include "KnobLink.h"
 #include "LogoHitArea.h"
 #include "OmbraLookAndFeel.h"
 #include "SvgActionButton.h"
@@ -21,7 +22,9 @@
 // one of two pages, MAIN (knob columns around the Delay Lab) or MODULATION, and two overlays that
 // cover the whole window when open (preset browser, About / Reference).
 //
-// Layout and painting live in EditorLayout.cpp and EditorPainting.cpp.
+// Layout and painting live in EditorLayout.cpp and EditorPainting.cpp, the controls' actions in
+// MainPageActions.cpp, the 50 ms refresh and the knob glow in EditorRefreshTimer.cpp, the window
+// size in WindowSizeStore.cpp and the preset folders in PresetFolders.cpp.
 class KorvidAudioProcessorEditor : public juce::AudioProcessorEditor,
                                    private juce::Timer
 {
@@ -52,6 +55,17 @@ public:
 
     void updateOutputSection();
     void updateTimingModeVisibility();
+
+    // Main-page actions (MainPageActions.cpp).
+    void applyDelayTransform (int channel, double factor);
+    void toggleBypass (int channel);
+    void resetOutputSection();
+    void resetInputLevel();
+
+    // Preset folders (PresetFolders.cpp): the browser's folder, filled first with any presets
+    // left in the older application-data folder.
+    juce::File getUserPresetFolder();
+    static void copyLegacyPresets (const juce::File& target);
 
     static constexpr int defaultWidth = 1540, defaultHeight = 1000;
     static constexpr int minimumWidth = 1300, minimumHeight = 960;
@@ -109,6 +123,12 @@ public:
     int displayCentreY = 0;
     std::vector<juce::WeakReference<juce::Component>> glowList;
 
+    // The LINK copies of the four pairs; the time LINK has one pair per timing mode.
+    KnobLink delayTimeLink { delayLKnob, delayRKnob }, syncDivisionLink { syncDivLKnob, syncDivRKnob },
+             feedbackLink { feedbackLKnob, feedbackRKnob }, toneLink { toneLKnob, toneRKnob },
+             mixLink { mixLKnob, mixRKnob };
+    juce::Point<int> storedWindowSize;   // the size last restored or stored
+
 private:
     void timerCallback() override;
 
@@ -118,6 +138,12 @@ private:
     void createIconButtons();
     void installNavigationCallbacks();
     void installActionCallbacks();
+    void installHeaderActions();
+    void installLevelKnobActions();
+    void installDryWetActions();
+    void installDelayTimeActions();
+    void installLinks();
+    void installPanelCallbacks();
     void addTimingModeBox();
     void addKnobsAndLabels();
     void addPanels();
@@ -126,11 +152,27 @@ private:
     void configureKnob (juce::Slider&, const juce::String& suffix);
     void configureSyncDivisionSlider (juce::Slider&);
 
-    // Help texts, window size and preset folders.
+    // Actions behind the controls (MainPageActions.cpp).
+    void randomiseCurrentPage (bool alternative);
+    void initialiseEverything();
+    void resetDelayDisplay();
+    void setInputMuted (bool muted);
+    void releaseInputMute();
+    void releaseOutputMute();
+    void killTails (int channel);
+    void dryWetChanged (int channel);
+    void resetToDefault (const juce::String& paramID);
+
+    // Refresh timer and knob indicators (EditorRefreshTimer.cpp).
+    void expireKnobGlows();
+    void refreshNoteReadouts();
+    void updateKnobModulationIndicators();
+    static juce::Slider* findGlowSlider (juce::Component*);
+
+    // Help texts and window size (WindowSizeStore.cpp).
     void applyHelpTooltips();
     void restoreWindowSize();
     void storeWindowSize();
-    juce::File getUserPresetFolder();
 
     // Layout (EditorLayout.cpp).
     void layoutHeader();

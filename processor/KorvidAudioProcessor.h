@@ -4,8 +4,12 @@
 
 #include "DivisionTables.h"
 #include "ParameterPointers.h"
+#include "dsp/Lfo.h"
+#include "dsp/StepSequencer.h"
+#include "dsp/Wander.h"
 
 #include "dsp/BbdChannelState.h"
+#include "dsp/BucketBrigade.h"
 #include "dsp/DelayBlockSnapshot.h"
 #include "dsp/DelayLines.h"
 #include "dsp/DelayTimeControl.h"
@@ -13,6 +17,7 @@
 #include "dsp/DiffuserChain.h"
 #include "dsp/EngineBlock.h"
 #include "dsp/FeedbackPath.h"
+#include "dsp/Motion.h"
 #include "dsp/OutputStage.h"
 #include "dsp/RepeatPitchStage.h"
 #include "dsp/SwitchRamps.h"
@@ -53,6 +58,13 @@ public:
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    //==============================================================================================
+    // The editor keeps its window size in the parameter tree's root, which a host copies or
+    // replaces from its own thread while it saves or restores the state. The tree's own lock is
+    // private, so the state save and restore and the editor's size reads and writes all hold
+    // this one instead (never the audio thread).
+    juce::CriticalSection stateTreeLock;
 
     //==============================================================================================
     // Undo and redo (message thread)
@@ -215,6 +227,30 @@ public:
     void publishOutputSample (float left, float right) noexcept;
 
     //==============================================================================================
+    // Modulation source state (audio thread and prepareToPlay only) and its readers.
+    LfoState lfoStates[numLfos];
+    WanderState wanderStates[numWanders];
+    SeqState seqStates[numSeqs];
+    int seqLastStep[numSeqs] { -1, -1 };   // step of the previous block, -1 = none
+    float inputEnvelope = 0.0f;
+
+    float getSourceValue (int source) const noexcept;   // 0..13 in source order, else 0
+
+    // Rates of synced sources at the current host tempo, for the editor's readouts.
+    float getLfoRateHz (int division) const noexcept;
+    float getWanderRateHz (int division) const noexcept;
+    float getSeqRateHz (int division) const noexcept;
+
+    //==============================================================================================
+    // Display data readers (message thread; they only read).
+    // Up to 2048 points per channel (at least 2; fewer asked for writes nothing) of the last
+    // `seconds` of output peaks, oldest first.
+    void getWetHistory (float* left, float* right, double seconds, int numPoints) const noexcept;
+    // The newest min(numSamples, 8192) output samples per channel, oldest first.
+    void getScopeSamples (float* left, float* right, int numSamples) const noexcept;
+    double getDisplayDelayMs (int channel) const noexcept;   // 0 left, any other value right
+
+    //==============================================================================================
     // Delay engine (dsp/). Audio thread only, except prepareToPlay, which runs while no block does.
     void clearDelayChannel (int channel) noexcept;   // 0 left, any other value right
     void clearDelayLines() noexcept;
@@ -245,6 +281,12 @@ public:
     DelayBlockSnapshot previousSnapshot;
     bool stopPending = false, panicPending = false;
 
+    // The bucket-brigade model and motion (dsp/BucketBrigadeAndMotion.cpp). Both draw from
+    // dspRandomState in a fixed order per sample: motion first, then the model's noise.
+    BucketBrigade bucketBrigade;
+    Motion motion;
+    void setBucketBrigadeAndMotionBlock (const EngineBlock&) noexcept;
+
     // Smear, spread, crossfeed, ping-pong and tone; repeat pitch with its four shifters.
     ToneStereoStages toneStereo;
     RepeatPitchStage repeatPitch;
@@ -252,6 +294,9 @@ public:
 private:
     void cacheParameterPointers();
     void resetDisplayData() noexcept;
+
+    ModulationSourceContext makeModulationSourceContext (int numSamples) const noexcept;
+    void followInputEnvelope (const juce::AudioBuffer<float>& input, int numSamples) noexcept;
 
     // The block driver's steps (dsp/BlockDriver.cpp) and the delay-time step (dsp/DelayTimes.cpp).
     void scanMidi (const juce::MidiBuffer&) noexcept;

@@ -166,6 +166,7 @@ void StateBlob::buildFreshStateInHostOrder (juce::AudioProcessorValueTreeState& 
 void KorvidAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     destData.reset();
+    const juce::ScopedLock treeLock (stateTreeLock);
 
     // copyState brings every parameter's current value into the tree under the tree's lock.
     if (auto xml = parameters.copyState().createXml())
@@ -177,6 +178,8 @@ void KorvidAudioProcessor::setStateInformation (const void* data, int sizeInByte
     auto xml = StateBlob::readStateXml (data, sizeInBytes);
     if (xml == nullptr)
         return;
+
+    const juce::ScopedLock treeLock (stateTreeLock);
 
     // Replacing the tree re-reads every parameter from it and empties the undo history.
     parameters.replaceState (buildRestoredTree (*xml, parameters));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/KorvidAudioProcessor.h"
+#include "support/HostNotifications.h"
 
 #include <gtest/gtest.h>
 
@@ -8,17 +9,6 @@
 #include <map>
 #include <memory>
 #include <utility>
-
-// Records what a host would see of parameter writes.
-struct HostNotifications : juce::AudioProcessorListener
-{
-    int changes = 0, gestureBegins = 0, gestureEnds = 0;
-
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override { ++changes; }
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int) override { ++gestureBegins; }
-    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override { ++gestureEnds; }
-};
 
 // A fresh processor with the tools every edit-action test needs: a snapshot of every raw
 // parameter value, the IDs that changed since one, the undo history and the number of draws

@@ -4,6 +4,7 @@
 
 #include "XServerAtoms.h"
 #include "editor/KorvidAudioProcessorEditor.h"
+#include "support/TemporaryHome.h"
 
 #include <memory>
 
@@ -19,6 +20,8 @@ namespace EditorTesting
     // A processor with its editor, destroyed in the order a host does: editor first.
     struct EditorFixture : public ::testing::Test
     {
+        // Each test starts without a remembered window size, whatever the tests before it did.
+        TemporaryHome home;
         std::unique_ptr<KorvidAudioProcessor> processor = std::make_unique<KorvidAudioProcessor>();
         std::unique_ptr<KorvidAudioProcessorEditor> editor = std::make_unique<KorvidAudioProcessorEditor> (*processor);
 

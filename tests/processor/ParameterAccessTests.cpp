@@ -1,5 +1,6 @@
 #include "processor/KorvidAudioProcessor.h"
 #include "processor/ParameterReading.h"
+#include "support/HostNotifications.h"
 
 #include <gtest/gtest.h>
 
@@ -7,17 +8,6 @@
 
 namespace
 {
-    // Records what a host would see of parameter writes.
-    struct HostNotifications : juce::AudioProcessorListener
-    {
-        int changes = 0, gestureBegins = 0, gestureEnds = 0;
-
-        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override { ++changes; }
-        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-        void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int) override { ++gestureBegins; }
-        void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override { ++gestureEnds; }
-    };
-
     class ParameterAccess : public testing::Test
     {
     protected:

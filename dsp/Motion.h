@@ -1,0 +1,139 @@
+#pragma once
+
+#include "processor/RandomDraws.h"
+
+#include <algorithm>
+#include <cmath>
+
+// The five motion depths, each 0..1: the modulated parameter values of a block, or the raw ones
+// at preparation.
+struct MotionDepths
+{
+    float spin = 0.0f, wow = 0.0f, flutter = 0.0f, drift = 0.0f, clockInstability = 0.0f;
+};
+
+// The delay time moving by itself, as the transport of a tape or drum echo never runs quite
+// steady: spin (0.07 Hz, the channels in opposite directions), wow (0.31 Hz, in step), flutter
+// (6.7 Hz, the channels 1.4 radians apart), a slow random drift per channel, and while the
+// bucket-brigade model is engaged, filtered clock noise. The depths are the only controls; the
+// rates are fixed. The result is an offset in samples added to each channel's read position.
+class Motion
+{
+public:
+    static constexpr int spinIndex = 0, wowIndex = 1, flutterIndex = 2, driftIndex = 3, clockIndex = 4;
+
+    float motionSmoothed[5] {};
+    double spinPhase = 0.0, wowPhase = 0.0, flutterPhase = 0.0;
+    float driftWalk[2] {}, driftSmoothed[2] {};
+    float clockNoiseState[2] {};
+    bool bbdEnabledLastBlock = false;
+
+    float motionSmoothingCoefficient = 0.0f, driftSmoothingCoefficient = 0.0f, clockNoiseCoefficient = 0.0f;
+
+    // A component counts as active above this smoothed depth; an inactive one contributes
+    // nothing and draws no random number.
+    static constexpr float activeDepth = 0.00001f;
+
+    // Everything from rest, the depths already at their values, so nothing glides at the start.
+    void prepare (double sampleRate, const MotionDepths& initial) noexcept;
+
+    // Once per block: the depths to smooth toward, and the clock noise starting from rest when
+    // the model is engaged afresh, so that noise of an earlier engagement does not carry over.
+    void setBlock (const MotionDepths& depths, bool bucketBrigadeOn, float bucketBrigadeRampNow) noexcept;
+
+    // A panic silences the clock noise.
+    void resetClockNoise() noexcept { clockNoiseState[0] = clockNoiseState[1] = 0.0f; }
+
+    // One sample: smoothing, then the offsets of both channels in samples. `bbdRamp` is this
+    // sample's bucket-brigade ramp value, which fades the clock noise in and out. Random draws in
+    // this order, each only while its component is active: drift left, drift right, clock noise
+    // left, clock noise right.
+    void next (float bbdRamp, juce::Random& random, double offset[2]) noexcept
+    {
+        for (int m = 0; m < 5; ++m)
+            motionSmoothed[m] += (targets[m] - motionSmoothed[m]) * motionSmoothingCoefficient;
+
+        computeMotionOffsets (motionSmoothed[spinIndex], motionSmoothed[wowIndex], motionSmoothed[flutterIndex],
+                              motionSmoothed[driftIndex], random, offset);
+
+        const float clock = motionSmoothed[clockIndex];
+
+        if (bbdRamp > 0.0f && clock > activeDepth)
+        {
+            const float c = clockNoiseCoefficient;
+
+            for (auto& state : clockNoiseState)
+                state = c * state + (1.0f - c) * RandomDraws::bipolar (random);
+
+            const double k = sampleRate * (static_cast<double> (clock) * 0.0015) * bbdRamp;
+            offset[0] += k * clockNoiseState[0];
+            offset[1] += k * clockNoiseState[1];
+        }
+    }
+
+    // Spin, wow, flutter and drift for the smoothed depths, in samples.
+    void computeMotionOffsets (float spin, float wow, float flutter, float drift, juce::Random& random,
+                               double offset[2]) noexcept
+    {
+        float left = 0.0f, right = 0.0f;   // seconds
+
+        if (spin > activeDepth)
+        {
+            const float k = std::sin (static_cast<float> (spinPhase)) * spin * 0.004f;
+            left += k;
+            right -= k;
+        }
+
+        if (wow > activeDepth)
+        {
+            const float k = std::sin (static_cast<float> (wowPhase)) * wow * 0.006f;
+            left += k;
+            right += k;
+        }
+
+        if (flutter > activeDepth)
+        {
+            const auto phase = static_cast<float> (flutterPhase);
+            left += std::sin (phase + 0.7f) * flutter * 0.0015f;
+            right += std::sin (phase - 0.7f) * flutter * 0.0015f;
+        }
+
+        if (drift > activeDepth)
+        {
+            // A leaky walk: the leak keeps it near 0, so typical excursions stay far below 8 ms.
+            for (auto& walk : driftWalk)
+                walk = std::clamp (RandomDraws::bipolar (random) * 0.0012f + walk * 0.9995f, -1.0f, 1.0f);
+
+            for (int c = 0; c < 2; ++c)
+                driftSmoothed[c] += (driftWalk[c] - driftSmoothed[c]) * driftSmoothingCoefficient;
+
+            left += drift * driftSmoothed[0] * 0.008f;
+            right += drift * driftSmoothed[1] * 0.008f;
+        }
+
+        offset[0] = static_cast<double> (left * sampleRateFloat);
+        offset[1] = static_cast<double> (right * sampleRateFloat);
+    }
+
+    // After the sample's output: each phase moves on and wraps past 2 pi.
+    void advancePhases() noexcept
+    {
+        advance (spinPhase, spinIncrement);
+        advance (wowPhase, wowIncrement);
+        advance (flutterPhase, flutterIncrement);
+    }
+
+private:
+    double sampleRate = 44100.0;
+    float sampleRateFloat = 44100.0f;
+    float targets[5] {};
+    double spinIncrement = 0.0, wowIncrement = 0.0, flutterIncrement = 0.0;
+
+    static void advance (double& phase, double increment) noexcept
+    {
+        phase += increment;
+
+        if (phase > 6.283185307179586)
+            phase -= 6.283185307179586;
+    }
+};

@@ -1,0 +1,93 @@
+#include "MainPageTestSupport.h"
+
+#include <sys/stat.h>
+
+using namespace EditorTesting;
+
+namespace
+{
+    struct PresetFolders : public MainPageFixture
+    {
+        juce::File userFolder() const
+        {
+            return home.path().getChildFile ("Documents/Ombrastel Audio/Korvid/Presets");
+        }
+
+        juce::File legacyFolder() const
+        {
+            return home.path().getChildFile (".config/Ombrastel/Korvid/Presets");
+        }
+
+        static void writeFile (const juce::File& file, const juce::String& content)
+        {
+            file.getParentDirectory().createDirectory();
+            ASSERT_TRUE (file.replaceWithText (content));
+        }
+
+        juce::StringArray userFileNames() const
+        {
+            juce::StringArray names;
+
+            for (const auto& file : userFolder().findChildFiles (juce::File::findFilesAndDirectories, true))
+                names.add (file.getRelativePathFrom (userFolder()));
+
+            names.sort (false);
+            return names;
+        }
+    };
+}
+
+TEST_F (PresetFolders, TheBrowserOpensOnTheUserFolderWhichIsNotCreatedWithoutLegacyPresets)
+{
+    click (editor->loadPresetButton);
+    EXPECT_EQ (editor->presetBrowser.presetFolder, userFolder());
+    EXPECT_EQ (editor->presetBrowser.mode, 2);
+    EXPECT_FALSE (userFolder().exists());
+
+    editor->presetBrowser.close();
+    click (editor->savePresetButton);
+    EXPECT_EQ (editor->presetBrowser.presetFolder, userFolder());
+    EXPECT_EQ (editor->presetBrowser.mode, 1);
+
+    // A legacy folder holding nothing that looks like a preset changes nothing either.
+    writeFile (legacyFolder().getChildFile ("readme.txt"), "notes");
+    legacyFolder().getChildFile ("folder.korvid").createDirectory();
+    EXPECT_EQ (editor->getUserPresetFolder(), userFolder());
+    EXPECT_FALSE (userFolder().exists());
+}
+
+TEST_F (PresetFolders, OpeningTheBrowserCopiesOnlyMissingLegacyPresetsAndNeverOverwrites)
+{
+    writeFile (legacyFolder().getChildFile ("a.korvid"), "legacy a");
+    writeFile (legacyFolder().getChildFile ("b.korvid"), "legacy b");
+    writeFile (legacyFolder().getChildFile ("notes.txt"), "not a preset");
+    writeFile (legacyFolder().getChildFile ("older/c.korvid"), "in a sub-folder");
+    legacyFolder().getChildFile ("folder.korvid").createDirectory();
+    ASSERT_EQ (mkfifo (legacyFolder().getChildFile ("pipe.korvid").getFullPathName().toRawUTF8(), 0600), 0);
+    writeFile (userFolder().getChildFile ("a.korvid"), "user a");
+
+    click (editor->loadPresetButton);
+
+    EXPECT_EQ (userFileNames(), juce::StringArray ({ "a.korvid", "b.korvid" }));
+    EXPECT_EQ (userFolder().getChildFile ("a.korvid").loadFileAsString(), "user a");
+    EXPECT_EQ (userFolder().getChildFile ("b.korvid").loadFileAsString(), "legacy b");
+    EXPECT_EQ (legacyFolder().getChildFile ("b.korvid").loadFileAsString(), "legacy b") << "legacy files stay";
+
+    // Every legacy preset has its copy now: the next opening copies nothing, not even a change.
+    writeFile (legacyFolder().getChildFile ("b.korvid"), "legacy b, edited later");
+    editor->presetBrowser.close();
+    click (editor->savePresetButton);
+    EXPECT_EQ (userFolder().getChildFile ("b.korvid").loadFileAsString(), "legacy b");
+    EXPECT_EQ (userFileNames(), juce::StringArray ({ "a.korvid", "b.korvid" }));
+}
+
+TEST_F (PresetFolders, TheLegacyFolderIsNeverCopiedOntoItself)
+{
+    writeFile (legacyFolder().getChildFile ("a.korvid"), "legacy a");
+
+    KorvidAudioProcessorEditor::copyLegacyPresets (legacyFolder());
+    KorvidAudioProcessorEditor::copyLegacyPresets (juce::File (legacyFolder().getFullPathName().toUpperCase()));
+
+    EXPECT_EQ (legacyFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+    EXPECT_FALSE (juce::File (legacyFolder().getFullPathName().toUpperCase()).exists());
+}
