@@ -10,7 +10,8 @@ void prepareDiffuser (DiffuserChain& chain, double sampleRate, bool rightChannel
     for (int k = 0; k < DiffuserChain::numStages; ++k)
     {
         const auto length = static_cast<int> (factor * baseMs[k] * 0.001 * sampleRate);
-        chain.buffers[k].assign (static_cast<size_t> (std::max (8, length)), 0.0f);
+        chain.lengths[k] = std::max (8, length);
+        chain.buffers[k].assign (static_cast<size_t> (chain.lengths[k]), 0.0f);
         chain.indices[k] = 0;
     }
 }

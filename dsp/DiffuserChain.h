@@ -10,6 +10,7 @@ struct DiffuserChain
 
     std::vector<float> buffers[numStages];
     int indices[numStages] {};
+    int lengths[numStages] {};   // the buffers' sizes, 0 until prepared, kept for the sample loop
 };
 
 // Sizes one chain for the rate (the right chain 1.13 times longer, so the channels decorrelate)
@@ -24,23 +25,25 @@ void clearDiffuser (DiffuserChain&) noexcept;
 // chain whose content has turned non-finite is emptied and passes its input for the sample.
 inline float diffuse (DiffuserChain& chain, float input, float g, float amount) noexcept
 {
+    const float directGain = 1.0f - g * g;
     float x = input;
 
     for (int k = 0; k < DiffuserChain::numStages; ++k)
     {
-        auto& buffer = chain.buffers[k];
+        const int length = chain.lengths[k];
 
-        if (buffer.empty())
+        if (length == 0)
             continue;
 
         // y = d - g v with v = x + g d, written as (1 - g^2) d - g x: the same allpass with half
         // the operations between its input and its output, which the four stages chain.
+        float* buffer = chain.buffers[k].data();
         auto& index = chain.indices[k];
-        const float delayed = buffer[static_cast<size_t> (index)];
-        buffer[static_cast<size_t> (index)] = x + g * delayed;
-        x = (1.0f - g * g) * delayed - g * x;
+        const float delayed = buffer[index];
+        buffer[index] = x + g * delayed;
+        x = directGain * delayed - g * x;
 
-        if (++index >= static_cast<int> (buffer.size()))
+        if (++index >= length)
             index = 0;
     }
 

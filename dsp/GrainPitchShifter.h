@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -27,32 +28,35 @@ public:
     // Silences the buffer and forgets the read state, without resizing.
     void clear() noexcept;
 
-    bool isPrepared() const noexcept { return ! buffer.empty(); }
+    bool isPrepared() const noexcept { return length > 0; }
 
     // Records the input and returns it shifted by `semitones`, with grains of `grainMs`.
     float process (float input, float semitones, float grainMs) noexcept
     {
-        if (buffer.empty())
+        if (length == 0)
             return input;
 
-        buffer[static_cast<size_t> (writePos)] = finiteOrZero (input);
+        buffer[static_cast<size_t> (writePos)] = input;
         updateRatio (semitones);
         updateGrain (grainMs);
-
         followGrain();
 
-        const double phaseA = grainPhase;
-        const double phaseB = phaseA < 0.5 ? phaseA + 0.5 : phaseA - 0.5;
+        // Tap A at the grain phase, tap B half a grain away, both 8 .. smoothedGrain - 8 samples
+        // behind the newest sample.
+        const double span = smoothedGrain - 16.0;
+        const double delayA = grainPhase * span + 8.0;
+        const double delayB = grainPhase < 0.5 ? delayA + 0.5 * span : delayA - 0.5 * span;
 
-        const float tapB = readTap (phaseB);
-        const float output = tapB + tapAWeight (phaseA) * (readTap (phaseA) - tapB);
+        const float tapB = readAt (delayB);
+        const float output = tapB + tapAWeight (grainPhase) * (readAt (delayA) - tapB);
 
         // Above unity the phase runs backwards, so the delays shrink and the taps read faster than
         // real time.
         grainPhase = fractionalPart (grainPhase + phaseIncrement);
         advance();
 
-        // Nothing the shifter holds may stay broken: a bad value empties it and it starts again.
+        // Nothing the shifter holds may stay broken: a bad value, recorded or read, empties it
+        // and it starts again.
         if (! std::isfinite (output))
         {
             clear();
@@ -65,33 +69,52 @@ public:
     // Records the input without reading, so the buffer is current when the shifter is needed.
     void record (float input) noexcept
     {
-        if (buffer.empty())
+        if (length == 0)
             return;
 
-        buffer[static_cast<size_t> (writePos)] = finiteOrZero (input);
+        buffer[static_cast<size_t> (writePos)] = input;
         advance();
     }
 
 private:
+    int length = 0;                // L, 0 until prepared
+    double phaseIncrement = 0.0;   // (1 - ratio) / smoothedGrain
+    bool grainSettled = false;     // the grain follower has reached its target
+
     // The grain window: with u = phase x pi, tap A is weighted sin (u) and tap B |cos (u)|, and the
     // output divided by their sum, so that each tap is silent where its delay jumps (tap A at
     // phase 0, tap B at phase 0.5). The normalised weight of tap A depends on the phase alone: it
-    // is tabulated once and read with linear interpolation, to within 1e-7, which spares four
-    // shifters a sine, a cosine and a division per sample each. Tap B's weight is 1 minus it.
-    static constexpr int windowTableSize = 4096;   // even: the kink at phase 0.5 is a table point
+    // is tabulated once, when the library loads, and read with linear interpolation, to within
+    // 1e-7, which spares the shifter a sine, a cosine and a division per sample. Tap B's weight
+    // is 1 minus it. The size is even, so that the kink at phase 0.5 is a table point; one entry
+    // beyond phase 1 lets a phase of exactly 1 interpolate.
+    struct WindowTable
+    {
+        static constexpr int size = 4096;
+        std::array<float, size + 2> tapAWeights {};
 
-    static const float* windowTable() noexcept;
+        WindowTable()
+        {
+            for (int i = 0; i < size + 2; ++i)
+            {
+                const float u = static_cast<float> (static_cast<double> (i) / size) * 3.14159265f;
+                const float a = std::sin (u);
+                const float b = std::abs (std::cos (u));
+                tapAWeights[static_cast<size_t> (i)] = a / std::max (a + b, 0.001f);
+            }
+        }
+    };
+
+    static inline const WindowTable windowTable;
 
     static float tapAWeight (double phase) noexcept
     {
-        const double position = phase * windowTableSize;
-        const auto i = static_cast<int> (position);
-        const auto fraction = static_cast<float> (position - i);
-        const float* table = windowTable();
-        return table[i] + fraction * (table[i + 1] - table[i]);
+        const double position = phase * WindowTable::size;
+        const auto i = static_cast<size_t> (position);
+        const auto fraction = static_cast<float> (position - static_cast<double> (i));
+        const float* weights = windowTable.tapAWeights.data();
+        return weights[i] + fraction * (weights[i + 1] - weights[i]);
     }
-
-    static float finiteOrZero (float x) noexcept { return std::isfinite (x) ? x : 0.0f; }
 
     // x - floor (x). The phase mostly stays inside 0..1 or just leaves it, so the conversions
     // of the general case run only when it wraps.
@@ -107,15 +130,11 @@ private:
         return f < 0.0 ? f + 1.0 : f;
     }
 
-    int length() const noexcept { return static_cast<int> (buffer.size()); }
-
     void advance() noexcept
     {
-        if (++writePos >= length())
+        if (++writePos >= length)
             writePos = 0;
     }
-
-    double phaseIncrement = 0.0;   // (1 - ratio) / smoothedGrain
 
     // pow only when the transposition changes.
     void updateRatio (float semitones) noexcept
@@ -128,23 +147,9 @@ private:
         phaseIncrement = (1.0 - ratio) / smoothedGrain;
     }
 
-    // The grain length followed smoothly, so a change of the setting glides. The follower settles
-    // within a fraction of a second; from then on the phase increment needs no division.
-    void followGrain() noexcept
-    {
-        const double previous = smoothedGrain;
-
-        if (smoothedGrain < 0.0)
-            smoothedGrain = grainSamples;
-
-        smoothedGrain += (grainSamples - smoothedGrain) * 0.0015;
-
-        if (smoothedGrain != previous)
-            phaseIncrement = (1.0 - ratio) / smoothedGrain;
-    }
-
     // The grain length in samples only when the setting changes: at least 64 samples, at most
-    // L - 4, so both taps stay inside the buffer.
+    // L - 4, so both taps stay inside the buffer. The first grain after preparation or a clear
+    // is taken at once.
     void updateGrain (float grainMs) noexcept
     {
         if (grainMs == lastGrainMs)
@@ -152,26 +157,41 @@ private:
 
         lastGrainMs = grainMs;
         const double samples = std::round (grainMs * 0.001 * sampleRate);
-        grainSamples = samples < 64.0 ? 64 : static_cast<int> (std::min (samples, static_cast<double> (length() - 4)));
+        grainSamples = samples < 64.0 ? 64 : static_cast<int> (std::min (samples, static_cast<double> (length - 4)));
+        grainSettled = false;
+
+        if (smoothedGrain < 0.0)
+            smoothedGrain = grainSamples;
     }
 
-    // A tap at grain position q reads from 8 samples (q = 0) to smoothedGrain - 8 samples (q = 1)
-    // behind the newest sample, linearly interpolated between the two samples around it. The
-    // indices are found in integers: the delay's whole part gives the newer sample, the one before
-    // it the older, and the delay's fraction the weight of the older.
-    float readTap (double q) const noexcept
+    // The grain length followed smoothly, so a change of the setting glides. The follower settles
+    // within a fraction of a second (its steps fall below the precision of a double); from then on
+    // neither it nor the phase increment costs anything.
+    void followGrain() noexcept
     {
-        const int size = length();
-        const double delay = q * (smoothedGrain - 16.0) + 8.0;
+        if (grainSettled)
+            return;
+
+        const double previous = smoothedGrain;
+        smoothedGrain += (grainSamples - smoothedGrain) * 0.0015;
+        grainSettled = smoothedGrain == previous;
+        phaseIncrement = (1.0 - ratio) / smoothedGrain;
+    }
+
+    // The buffer `delay` samples behind the newest sample, linearly interpolated between the two
+    // samples around it. The indices are found in integers: the delay's whole part gives the
+    // newer sample, the one before it the older, and the delay's fraction the weight of the older.
+    float readAt (double delay) const noexcept
+    {
         const auto whole = static_cast<int> (delay);
         const auto fraction = static_cast<float> (delay - whole);
 
         int newer = writePos - whole;
 
         if (newer < 0)
-            newer += size;
+            newer += length;
 
-        const int older = newer > 0 ? newer - 1 : size - 1;
+        const int older = newer > 0 ? newer - 1 : length - 1;
         const float a = buffer[static_cast<size_t> (newer)];
         return a + (buffer[static_cast<size_t> (older)] - a) * fraction;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
 #include <cmath>
 
 // The tone control's filters for one channel, as the block derives them: the prewarped integrator
@@ -48,46 +50,70 @@ float tptCoefficient (double cutoff, double sampleRate) noexcept;
 // raises Q from 0.5 to 8. Rates below 8 kHz count as 8 kHz.
 ToneCoefficients computeToneCoefficients (float tone, float resonance, double sampleRate) noexcept;
 
-// The two integrator states of a trapezoidal state-variable filter.
-struct StateVariableState
+// One placement's tone filters for both channels: the trapezoidal state-variable low-passes of
+// left and right in lanes 0 and 1, their high-passes in lanes 2 and 3, each lane with its two
+// integrator states. Side by side, one pass over the four lanes runs all four filters, which the
+// compiler turns into a few vector operations.
+struct ToneFilterBank
 {
-    float s1 = 0.0f, s2 = 0.0f;
-};
+    static constexpr int lanes = 4;
+    float s1[lanes] {}, s2[lanes] {};
 
-// One channel's tone filter in one placement: its low-pass and its high-pass.
-struct ToneFilterState
-{
-    StateVariableState lowPass, highPass;
-};
-
-// One step of a trapezoidal state-variable filter with gain g, damping k and norm
-// a = 1 / (1 + g (g + k)); returns the band output and leaves the low output in `low`.
-inline float stateVariableStep (StateVariableState& state, float g, float a, float x, float& low) noexcept
-{
-    const float band = a * state.s1 + g * a * (x - state.s2);
-    low = state.s2 + g * band;
-    state.s1 = 2.0f * band - state.s1;
-    state.s2 = 2.0f * low - state.s2;
-    return band;
-}
-
-// The tilted signal: x blended toward the low-pass below tone 0 and toward the high-pass above it.
-// Both filters run whatever the tilt, so a tone change never starts them from stale states. A
-// state that has turned non-finite empties the filter, which then passes its input for the sample.
-inline float tiltFilter (ToneFilterState& state, const ToneCoefficients& c, float x) noexcept
-{
-    float lowPass = 0.0f, highLow = 0.0f;
-    stateVariableStep (state.lowPass, c.lowPassG, c.lowPassNorm, x, lowPass);
-    const float highBand = stateVariableStep (state.highPass, c.highPassG, c.highPassNorm, x, highLow);
-    const float highPass = x - c.damping * highBand - highLow;
-
-    const float y = c.tilt < 0.0f ? x - c.tilt * (lowPass - x) : x + c.tilt * (highPass - x);
-
-    if (! std::isfinite (y))
+    void clearChannel (int channel) noexcept
     {
-        state = {};
-        return std::isfinite (x) ? x : 0.0f;
+        s1[channel] = s2[channel] = s1[channel + 2] = s2[channel + 2] = 0.0f;
+    }
+};
+
+// The tilted signals of both channels: each x blended toward its low-pass below tone 0 and toward
+// its high-pass above it. Both filters run whatever the tilt, so a tone change never starts them
+// from stale states. A channel whose filter states have turned non-finite is emptied and passes
+// its input for the sample.
+forcedinline void tiltFilter (ToneFilterBank& bank, const ToneCoefficients& left, const ToneCoefficients& right,
+                              const float x[2], float y[2]) noexcept
+{
+    constexpr int lanes = ToneFilterBank::lanes;
+    const float in[lanes] { x[0], x[1], x[0], x[1] };
+    const float g[lanes] { left.lowPassG, right.lowPassG, left.highPassG, right.highPassG };
+    const float a[lanes] { left.lowPassNorm, right.lowPassNorm, left.highPassNorm, right.highPassNorm };
+    float s1[lanes], s2[lanes], band[lanes], low[lanes];
+
+    // Worked on local copies of the states, which nothing else can alias: that is what lets the
+    // compiler run the four lanes as one.
+    for (int i = 0; i < lanes; ++i)
+    {
+        s1[i] = bank.s1[i];
+        s2[i] = bank.s2[i];
     }
 
-    return y;
+    // band = a s1 + g a (x - s2); low = s2 + g band; then both integrators advance.
+    for (int i = 0; i < lanes; ++i)
+    {
+        band[i] = a[i] * s1[i] + g[i] * a[i] * (in[i] - s2[i]);
+        low[i] = s2[i] + g[i] * band[i];
+        s1[i] = 2.0f * band[i] - s1[i];
+        s2[i] = 2.0f * low[i] - s2[i];
+    }
+
+    for (int i = 0; i < lanes; ++i)
+    {
+        bank.s1[i] = s1[i];
+        bank.s2[i] = s2[i];
+    }
+
+    const ToneCoefficients* tone[2] { &left, &right };
+
+    for (int c = 0; c < 2; ++c)
+    {
+        const float lowPass = low[c];
+        const float highPass = x[c] - tone[c]->damping * band[c + 2] - low[c + 2];
+        const float tilt = tone[c]->tilt;
+        y[c] = tilt < 0.0f ? x[c] - tilt * (lowPass - x[c]) : x[c] + tilt * (highPass - x[c]);
+
+        if (! std::isfinite (y[c]))
+        {
+            bank.clearChannel (c);
+            y[c] = std::isfinite (x[c]) ? x[c] : 0.0f;
+        }
+    }
 }

@@ -4,12 +4,9 @@
 
 void ToneStereoStages::clear() noexcept
 {
-    for (int c = 0; c < 2; ++c)
-    {
-        smearState[c] = 0.0f;
-        toneFeedbackState[c] = {};
-        toneOutputState[c] = {};
-    }
+    smearState[0] = smearState[1] = 0.0f;
+    toneFeedbackState = {};
+    toneOutputState = {};
 }
 
 float smearCoefficient (float smear, double sampleRate) noexcept

@@ -13,7 +13,7 @@ class ToneStereoStages
 {
 public:
     float smearState[2] {};
-    ToneFilterState toneFeedbackState[2], toneOutputState[2];
+    ToneFilterBank toneFeedbackState, toneOutputState;
 
     // Every state back to rest, as after preparation and after a panic.
     void clear() noexcept;
@@ -66,10 +66,10 @@ public:
         if (! (s.toneAtFeedback > 0.0f))
             return;
 
-        const ToneCoefficients* tone[2] { &s.toneLeft, &s.toneRight };
-
-        for (int c = 0; c < 2; ++c)
-            x[c] += s.toneAtFeedback * tone[c]->resonanceGain * (tiltFilter (toneFeedbackState[c], *tone[c], x[c]) - x[c]);
+        float y[2];
+        tiltFilter (toneFeedbackState, s.toneLeft, s.toneRight, x, y);
+        x[0] += s.toneAtFeedback * s.toneLeft.resonanceGain * (y[0] - x[0]);
+        x[1] += s.toneAtFeedback * s.toneRight.resonanceGain * (y[1] - x[1]);
     }
 
     // At the output the resonance is heard at full strength.
@@ -78,10 +78,10 @@ public:
         if (! (s.toneAtOutput > 0.0f))
             return;
 
-        const ToneCoefficients* tone[2] { &s.toneLeft, &s.toneRight };
-
-        for (int c = 0; c < 2; ++c)
-            x[c] += s.toneAtOutput * (tiltFilter (toneOutputState[c], *tone[c], x[c]) - x[c]);
+        float y[2];
+        tiltFilter (toneOutputState, s.toneLeft, s.toneRight, x, y);
+        x[0] += s.toneAtOutput * (y[0] - x[0]);
+        x[1] += s.toneAtOutput * (y[1] - x[1]);
     }
 
 private:

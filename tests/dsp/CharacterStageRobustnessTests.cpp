@@ -150,11 +150,11 @@ TEST (CharacterStageRobustness, NonFiniteStateResetsItself)
 
     const Case cases[] = {
         { "feedback tone filter",
-          [] (auto& p) { p.toneStereo.toneFeedbackState[0].lowPass.s1 = nan; },
-          [] (const auto& p) { return std::isfinite (p.toneStereo.toneFeedbackState[0].lowPass.s1); } },
+          [] (auto& p) { p.toneStereo.toneFeedbackState.s1[0] = nan; },
+          [] (const auto& p) { return std::isfinite (p.toneStereo.toneFeedbackState.s1[0]); } },
         { "output tone filter",
-          [] (auto& p) { p.toneStereo.toneOutputState[1].highPass.s2 = infinity; },
-          [] (const auto& p) { return std::isfinite (p.toneStereo.toneOutputState[1].highPass.s2); } },
+          [] (auto& p) { p.toneStereo.toneOutputState.s2[3] = infinity; },
+          [] (const auto& p) { return std::isfinite (p.toneStereo.toneOutputState.s2[3]); } },
         { "smear",
           [] (auto& p) { p.toneStereo.smearState[0] = nan; },
           [] (const auto& p) { return std::isfinite (p.toneStereo.smearState[0]); } },
@@ -204,14 +204,12 @@ TEST (CharacterStageRobustness, PanicClearsEveryCharacterState)
     ASSERT_FALSE (engine->panicPending);
     const auto& p = *engine;
 
-    for (int c = 0; c < 2; ++c)
-    {
-        EXPECT_EQ (p.toneStereo.smearState[c], 0.0f);
+    EXPECT_EQ (p.toneStereo.smearState[0], 0.0f);
+    EXPECT_EQ (p.toneStereo.smearState[1], 0.0f);
 
-        for (const auto* tone : { &p.toneStereo.toneFeedbackState[c], &p.toneStereo.toneOutputState[c] })
-            for (const auto* svf : { &tone->lowPass, &tone->highPass })
-                EXPECT_TRUE (svf->s1 == 0.0f && svf->s2 == 0.0f) << "channel " << c;
-    }
+    for (const auto* tone : { &p.toneStereo.toneFeedbackState, &p.toneStereo.toneOutputState })
+        for (int lane = 0; lane < ToneFilterBank::lanes; ++lane)
+            EXPECT_TRUE (tone->s1[lane] == 0.0f && tone->s2[lane] == 0.0f) << "lane " << lane;
 
     for (const auto* chain : { &p.diffuserLeft, &p.diffuserRight })
         for (const auto& buffer : chain->buffers)

@@ -252,6 +252,13 @@ TEST (GrainPitchShifter, RecoversFromNonFiniteValues)
     for (int i = 0; i < 6000; ++i)
         ASSERT_TRUE (std::isfinite (shifter.process (i % 7 == 0 ? std::numeric_limits<float>::infinity() : 0.1f, 7.0f, 36.0f))) << i;
 
+    float last = 0.0f;
+
+    for (int i = 0; i < 20000; ++i)
+        last = shifter.process (0.1f, 7.0f, 36.0f);
+
+    EXPECT_NEAR (last, 0.1f, 1.0e-6f) << "working again";
+
     for (const float v : shifter.buffer)
         ASSERT_TRUE (std::isfinite (v));
 }
