@@ -1,4 +1,5 @@
 #include "HostFixture.h"
+#include "HostedClick.h"
 #include "support/RepeatColour.h"
 
 #include <gtest/gtest.h>
@@ -6,60 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <vector>
-
-namespace
-{
-    struct Run
-    {
-        std::vector<float> left;
-        size_t nonFinite = 0, subnormal = 0;
-    };
-
-    // A three-sample click, then silence, through the hosted plug-in in blocks of changing size
-    // up to the prepared size.
-    Run playClick (juce::AudioPluginInstance& instance, size_t numSamples)
-    {
-        const int blockSizes[] = { 1, 511, 64, 256, 17, 512 };
-        Run run;
-        run.left.reserve (numSamples);
-        juce::MidiBuffer midi;
-        size_t position = 0;
-
-        for (int b = 0; position < numSamples; ++b)
-        {
-            const int n = static_cast<int> (std::min<size_t> (static_cast<size_t> (blockSizes[b % 6]), numSamples - position));
-            juce::AudioBuffer<float> buffer (2, n);
-            buffer.clear();
-
-            for (int i = 0; i < n; ++i)
-            {
-                const size_t at = position + static_cast<size_t> (i);
-                const float click = at == 1 ? 1.0f : (at == 0 || at == 2 ? 0.5f : 0.0f);
-                buffer.setSample (0, i, 0.5f * click);
-                buffer.setSample (1, i, 0.5f * click);
-            }
-
-            instance.processBlock (buffer, midi);
-
-            for (int c = 0; c < 2; ++c)
-            {
-                for (int i = 0; i < n; ++i)
-                {
-                    const float y = buffer.getSample (c, i);
-                    run.nonFinite += std::isfinite (y) ? 0u : 1u;
-                    run.subnormal += std::fpclassify (y) == FP_SUBNORMAL ? 1u : 0u;
-
-                    if (c == 0)
-                        run.left.push_back (y);
-                }
-            }
-
-            position += static_cast<size_t> (n);
-        }
-
-        return run;
-    }
-}
 
 // The hosted plug-in with Bucket Brigade on and all motion up: every repeat of a click is darker
 // than the one before, at every common rate, and the output stays finite and normal. With the
@@ -94,7 +41,7 @@ TEST (HostedBucketBrigade, RepeatsDarkenWhileMotionMovesThem)
 
             // The default feedback of 0.46.
             const auto d = static_cast<size_t> (0.5 * rate);
-            const auto run = playClick (*instance, 5 * d);
+            const auto run = HostedClick::play (*instance, 5 * d, 0.5f, 0.5f);
             instance->releaseResources();
 
             EXPECT_EQ (run.nonFinite, 0u);

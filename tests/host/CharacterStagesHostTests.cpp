@@ -1,4 +1,5 @@
 #include "HostFixture.h"
+#include "HostedClick.h"
 #include "support/RepeatColour.h"
 
 #include <gtest/gtest.h>
@@ -8,53 +9,11 @@
 
 namespace
 {
-    struct StereoRun
-    {
-        std::vector<float> left, right;
-    };
-
     void set (juce::AudioPluginInstance& instance, const char* id, const juce::String& text)
     {
         auto* parameter = KorvidHost::findParameter (instance, id);
         ASSERT_NE (parameter, nullptr) << id;
         parameter->setValueNotifyingHost (parameter->getValueForText (text));
-    }
-
-    // A three-sample click of peak `leftPeak` on the left (and `rightPeak` on the right) at the
-    // start, then silence, through the hosted plug-in in blocks of changing size.
-    StereoRun playClick (juce::AudioPluginInstance& instance, size_t numSamples, float leftPeak, float rightPeak)
-    {
-        const int blockSizes[] = { 512, 17, 256, 1, 64, 511 };
-        StereoRun run;
-        juce::MidiBuffer midi;
-        size_t position = 0;
-
-        for (int b = 0; position < numSamples; ++b)
-        {
-            const int n = static_cast<int> (std::min<size_t> (static_cast<size_t> (blockSizes[b % 6]), numSamples - position));
-            juce::AudioBuffer<float> buffer (2, n);
-            buffer.clear();
-
-            for (int i = 0; i < n; ++i)
-            {
-                const size_t at = position + static_cast<size_t> (i);
-                const float shape = at == 1 ? 1.0f : (at == 0 || at == 2 ? 0.5f : 0.0f);
-                buffer.setSample (0, i, leftPeak * shape);
-                buffer.setSample (1, i, rightPeak * shape);
-            }
-
-            instance.processBlock (buffer, midi);
-
-            for (int i = 0; i < n; ++i)
-            {
-                run.left.push_back (buffer.getSample (0, i));
-                run.right.push_back (buffer.getSample (1, i));
-            }
-
-            position += static_cast<size_t> (n);
-        }
-
-        return run;
     }
 }
 
@@ -73,8 +32,9 @@ TEST (HostedCharacterStages, PingPongAlternatesTheRepeatsBetweenTheSides)
         instance->prepareToPlay (rate, 512);
 
         const auto d = static_cast<size_t> (0.5 * rate);
-        const auto run = playClick (*instance, 4 * d, 0.5f, 0.0f);
+        const auto run = HostedClick::play (*instance, 4 * d, 0.5f, 0.0f);
         instance->releaseResources();
+        EXPECT_EQ (run.nonFinite + run.subnormal, 0u);
 
         float expected = 0.25f;
 
@@ -107,7 +67,7 @@ TEST (HostedCharacterStages, ToneDarkensEachPassInTheFeedbackAndOnceAtTheOutput)
         set (*instance, "toneL", tone);
         set (*instance, "delayL", "500");
         instance->prepareToPlay (rate, 512);
-        const auto run = playClick (*instance, 4 * d + d / 4, 0.5f, 0.5f);
+        const auto run = HostedClick::play (*instance, 4 * d + d / 4, 0.5f, 0.5f);
         instance->releaseResources();
         return RepeatColour::darknessOfRepeats (run.left, d, d / 8, 4, rate);
     };
