@@ -23,10 +23,16 @@ void clearDiffuser (DiffuserChain&) noexcept;
 // One sample through the chain's four allpasses with coefficient g, blended in by `amount`. The
 // allpasses run whatever the amount, so their buffers are current when diffusion is raised; a
 // chain whose content has turned non-finite is emptied and passes its input for the sample.
+//
+// Each allpass gives y = d - g v with v = x + g d, that is (1 - g^2) d - g x, and no delayed d
+// depends on this sample's input. So the chain's output is (-g)^4 x plus a sum of the delayed
+// samples: computed that way the input reaches the output through one multiply and one add,
+// while the stage inputs that the buffers record follow beside it.
 inline float diffuse (DiffuserChain& chain, float input, float g, float amount) noexcept
 {
     const float directGain = 1.0f - g * g;
-    float x = input;
+    float stageInput = input;
+    float inputGain = 1.0f, offset = 0.0f;
 
     for (int k = 0; k < DiffuserChain::numStages; ++k)
     {
@@ -35,17 +41,19 @@ inline float diffuse (DiffuserChain& chain, float input, float g, float amount) 
         if (length == 0)
             continue;
 
-        // y = d - g v with v = x + g d, written as (1 - g^2) d - g x: the same allpass with half
-        // the operations between its input and its output, which the four stages chain.
         float* buffer = chain.buffers[k].data();
         auto& index = chain.indices[k];
         const float delayed = buffer[index];
-        buffer[index] = x + g * delayed;
-        x = directGain * delayed - g * x;
+        buffer[index] = stageInput + g * delayed;
+        stageInput = directGain * delayed - g * stageInput;
+        offset = directGain * delayed - g * offset;   // the output's part from the delayed samples
+        inputGain *= -g;                              // and its gain on this input
 
         if (++index >= length)
             index = 0;
     }
+
+    const float x = inputGain * input + offset;
 
     if (! std::isfinite (x))
     {

@@ -81,8 +81,10 @@ public:
             octaveShifterRight.record (signal[1]);
         }
 
+        // x + (y - x) P, as (1 - P) x + P y: the shifted signal does not depend on this sample's
+        // input, so the input passes through one multiply and one add.
         for (int c = 0; c < 2; ++c)
-            signal[c] += (shifted[c] - signal[c]) * pitch;
+            signal[c] = (1.0f - pitch) * signal[c] + pitch * shifted[c];
     }
 
 private:

@@ -65,18 +65,25 @@ struct ToneFilterBank
     }
 };
 
-// The tilted signals of both channels: each x blended toward its low-pass below tone 0 and toward
-// its high-pass above it. Both filters run whatever the tilt, so a tone change never starts them
-// from stale states. A channel whose filter states have turned non-finite is emptied and passes
-// its input for the sample.
-forcedinline void tiltFilter (ToneFilterBank& bank, const ToneCoefficients& left, const ToneCoefficients& right,
-                              const float x[2], float y[2]) noexcept
+// One sample of both channels through a placement's tone filters, in place: each x moves toward
+// its tilted signal (toward the low-pass below tone 0, toward the high-pass above it) by its
+// channel's weight. Both filters run whatever the tilt, so a tone change never starts them from
+// stale states.
+//
+// A filter's output is an affine function of its newest input: band = B + g a x and
+// low = L + g g a x, with B and L from the states alone. Written that way the input reaches the
+// output through one multiply and one add instead of the filter's whole chain, which the rest of
+// the sample waits on; the states advance beside it.
+//
+// A channel whose filter states have turned non-finite is emptied and passes its input.
+forcedinline void applyTilt (ToneFilterBank& bank, const ToneCoefficients& left, const ToneCoefficients& right,
+                             const float weight[2], float x[2]) noexcept
 {
     constexpr int lanes = ToneFilterBank::lanes;
     const float in[lanes] { x[0], x[1], x[0], x[1] };
     const float g[lanes] { left.lowPassG, right.lowPassG, left.highPassG, right.highPassG };
     const float a[lanes] { left.lowPassNorm, right.lowPassNorm, left.highPassNorm, right.highPassNorm };
-    float s1[lanes], s2[lanes], band[lanes], low[lanes];
+    float s1[lanes], s2[lanes], ga[lanes], gga[lanes], bandOffset[lanes], lowOffset[lanes];
 
     // Worked on local copies of the states, which nothing else can alias: that is what lets the
     // compiler run the four lanes as one.
@@ -86,34 +93,39 @@ forcedinline void tiltFilter (ToneFilterBank& bank, const ToneCoefficients& left
         s2[i] = bank.s2[i];
     }
 
-    // band = a s1 + g a (x - s2); low = s2 + g band; then both integrators advance.
     for (int i = 0; i < lanes; ++i)
     {
-        band[i] = a[i] * s1[i] + g[i] * a[i] * (in[i] - s2[i]);
-        low[i] = s2[i] + g[i] * band[i];
-        s1[i] = 2.0f * band[i] - s1[i];
-        s2[i] = 2.0f * low[i] - s2[i];
-    }
+        ga[i] = g[i] * a[i];
+        gga[i] = g[i] * ga[i];
+        bandOffset[i] = a[i] * s1[i] - ga[i] * s2[i];
+        lowOffset[i] = s2[i] + g[i] * bandOffset[i];
 
-    for (int i = 0; i < lanes; ++i)
-    {
-        bank.s1[i] = s1[i];
-        bank.s2[i] = s2[i];
+        const float band = bandOffset[i] + ga[i] * in[i];
+        const float low = lowOffset[i] + gga[i] * in[i];
+        bank.s1[i] = 2.0f * band - s1[i];
+        bank.s2[i] = 2.0f * low - s2[i];
     }
 
     const ToneCoefficients* tone[2] { &left, &right };
 
     for (int c = 0; c < 2; ++c)
     {
-        const float lowPass = low[c];
-        const float highPass = x[c] - tone[c]->damping * band[c + 2] - low[c + 2];
+        // y - x = slope x + offset: low-pass minus input below tone 0, high-pass minus input
+        // (x - k band - low - x) above it, each scaled by the tilt.
         const float tilt = tone[c]->tilt;
-        y[c] = tilt < 0.0f ? x[c] - tilt * (lowPass - x[c]) : x[c] + tilt * (highPass - x[c]);
+        const float k = tone[c]->damping;
+        const int h = c + 2;
+        const float slope = tilt < 0.0f ? -tilt * (gga[c] - 1.0f) : -tilt * (k * ga[h] + gga[h]);
+        const float offset = tilt < 0.0f ? -tilt * lowOffset[c] : -tilt * (k * bandOffset[h] + lowOffset[h]);
+        const float y = (1.0f + weight[c] * slope) * x[c] + weight[c] * offset;
 
-        if (! std::isfinite (y[c]))
+        if (! std::isfinite (y))
         {
             bank.clearChannel (c);
-            y[c] = std::isfinite (x[c]) ? x[c] : 0.0f;
+            x[c] = std::isfinite (x[c]) ? x[c] : 0.0f;
+            continue;
         }
+
+        x[c] = y;
     }
 }

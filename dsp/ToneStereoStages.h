@@ -22,21 +22,26 @@ public:
     // otherwise the signals and its states stay untouched.
     void setSmearRuns (bool runs) noexcept { smearRuns = runs; }
 
-    // A one-pole low-pass blended into each read.
+    // A one-pole low-pass blended into each read: x + a (k s + (1 - k) x - x), written as
+    // (1 - a k) x + a k s so that the read reaches the output through one multiply and one add.
     void smear (const DelayBlockSnapshot& s, float x[2]) noexcept
     {
         if (! smearRuns)
             return;
 
+        const float k = s.smearCoefficient;
+        const float ak = s.smearAmount * k;
+
         for (int c = 0; c < 2; ++c)
         {
             auto& state = smearState[c];
-            state = s.smearCoefficient * state + (1.0f - s.smearCoefficient) * x[c];
 
             if (! std::isfinite (state))
                 state = 0.0f;
 
-            x[c] += s.smearAmount * (state - x[c]);
+            const float input = x[c];
+            x[c] = (1.0f - ak) * input + ak * state;
+            state = k * state + (1.0f - k) * input;
         }
     }
 
@@ -50,14 +55,16 @@ public:
     }
 
     // Crossfeed 0.5 makes both feedback signals the mono sum; ping-pong fully on exchanges them
-    // outright, whatever the crossfeed.
+    // outright, whatever the crossfeed. Crossfeed c, then ping-pong p: each side keeps
+    // (1 - c)(1 - p) of itself and takes c (1 - p) + p of the other.
     static void exchangeChannels (float crossfeed, float pingPong, float f[2]) noexcept
     {
-        const float left = f[0] + crossfeed * (f[1] - f[0]);
-        const float right = f[1] + crossfeed * (f[0] - f[1]);
-        const float original[2] { f[0], f[1] };
-        f[0] = left + pingPong * (original[1] - left);
-        f[1] = right + pingPong * (original[0] - right);
+        const float own = (1.0f - crossfeed) * (1.0f - pingPong);
+        const float other = crossfeed * (1.0f - pingPong) + pingPong;
+        const float left = own * f[0] + other * f[1];
+        const float right = own * f[1] + other * f[0];
+        f[0] = left;
+        f[1] = right;
     }
 
     // Inside the loop a resonant setting is attenuated by 1/sqrt(Q), so repeats do not build up.
@@ -66,10 +73,8 @@ public:
         if (! (s.toneAtFeedback > 0.0f))
             return;
 
-        float y[2];
-        tiltFilter (toneFeedbackState, s.toneLeft, s.toneRight, x, y);
-        x[0] += s.toneAtFeedback * s.toneLeft.resonanceGain * (y[0] - x[0]);
-        x[1] += s.toneAtFeedback * s.toneRight.resonanceGain * (y[1] - x[1]);
+        const float weight[2] { s.toneAtFeedback * s.toneLeft.resonanceGain, s.toneAtFeedback * s.toneRight.resonanceGain };
+        applyTilt (toneFeedbackState, s.toneLeft, s.toneRight, weight, x);
     }
 
     // At the output the resonance is heard at full strength.
@@ -78,10 +83,8 @@ public:
         if (! (s.toneAtOutput > 0.0f))
             return;
 
-        float y[2];
-        tiltFilter (toneOutputState, s.toneLeft, s.toneRight, x, y);
-        x[0] += s.toneAtOutput * (y[0] - x[0]);
-        x[1] += s.toneAtOutput * (y[1] - x[1]);
+        const float weight[2] { s.toneAtOutput, s.toneAtOutput };
+        applyTilt (toneOutputState, s.toneLeft, s.toneRight, weight, x);
     }
 
 private:
