@@ -1,12 +1,4 @@
-#include "HostFixture.h"
-
-#define JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY 1
-#include <juce_audio_processors/format_types/juce_VST3Headers.h>
-#undef JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY
-
-#include <gtest/gtest.h>
-
-#include <dlfcn.h>
+#include "RawVst3Module.h"
 
 #include <algorithm>
 #include <cmath>
@@ -209,67 +201,8 @@ TEST (HostedLargeBlocks, SoundLikeTheSameAudioInPreparedBlocks)
 namespace
 {
     using namespace Steinberg;
-
-    template <typename Interface>
-    Interface* queryFrom (FUnknown* object)
-    {
-        void* result = nullptr;
-        if (object != nullptr && object->queryInterface (Interface::iid, &result) == kResultOk)
-            return static_cast<Interface*> (result);
-        return nullptr;
-    }
-
-    class Vst3Binary : public testing::Test
-    {
-    protected:
-        void SetUp() override
-        {
-            const auto binary = KorvidHost::bundle().getChildFile ("Contents").getChildFile ("x86_64-linux").getChildFile ("Korvid.so");
-            handle = dlopen (binary.getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_LOCAL);
-            ASSERT_NE (handle, nullptr) << dlerror();
-
-            using EntryFunction = bool (*) (void*);
-            auto entry = reinterpret_cast<EntryFunction> (dlsym (handle, "ModuleEntry"));
-            ASSERT_NE (entry, nullptr);
-            ASSERT_TRUE (entry (handle));
-
-            auto getFactory = reinterpret_cast<GetFactoryProc> (dlsym (handle, "GetPluginFactory"));
-            ASSERT_NE (getFactory, nullptr);
-            factory = getFactory();
-            ASSERT_NE (factory, nullptr);
-        }
-
-        void TearDown() override
-        {
-            if (factory != nullptr)
-                factory->release();
-
-            if (handle != nullptr)
-            {
-                if (auto exit = reinterpret_cast<bool (*)()> (dlsym (handle, "ModuleExit")))
-                    exit();
-                dlclose (handle);
-            }
-        }
-
-        // A component made through the module's factory, initialised, not yet set up.
-        Vst::IComponent* createComponent()
-        {
-            PClassInfo info {};
-            Vst::IComponent* component = nullptr;
-
-            if (factory->getClassInfo (0, &info) != kResultOk
-                || factory->createInstance (info.cid, Vst::IComponent::iid, reinterpret_cast<void**> (&component)) != kResultOk
-                || component == nullptr)
-                return nullptr;
-
-            component->initialize (nullptr);
-            return component;
-        }
-
-        void* handle = nullptr;
-        IPluginFactory* factory = nullptr;
-    };
+    using RawVst3::queryFrom;
+    using Vst3Binary = RawVst3::ModuleFixture;
 }
 
 // The framework's own factory stays inside the module: a host cannot reach the component
