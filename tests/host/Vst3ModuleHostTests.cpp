@@ -1,12 +1,4 @@
-#include "HostFixture.h"
-
-#define JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY 1
-#include <juce_audio_processors/format_types/juce_VST3Headers.h>
-#undef JUCE_VST3HEADERS_INCLUDE_HEADERS_ONLY
-
-#include <gtest/gtest.h>
-
-#include <dlfcn.h>
+#include "RawVst3Module.h"
 
 // What a VST3 host sees before the framework's hosting layer: the module's exports, its
 // factory and class records, and the program list that the edit controller publishes.
@@ -15,58 +7,13 @@ namespace
 {
     using namespace Steinberg;
 
-    template <typename Interface>
-    Interface* queryFrom (FUnknown* object)
-    {
-        void* result = nullptr;
-        if (object != nullptr && object->queryInterface (Interface::iid, &result) == kResultOk)
-            return static_cast<Interface*> (result);
-        return nullptr;
-    }
+    using RawVst3::queryFrom;
+    using Vst3Module = RawVst3::ModuleFixture;
 
     juce::String fromUtf16 (const Vst::TChar* text)
     {
         return juce::String (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (text)));
     }
-
-    class Vst3Module : public testing::Test
-    {
-    protected:
-        void SetUp() override
-        {
-            const auto binary = KorvidHost::bundle().getChildFile ("Contents").getChildFile ("x86_64-linux").getChildFile ("Korvid.so");
-            handle = dlopen (binary.getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_LOCAL);
-            ASSERT_NE (handle, nullptr) << dlerror();
-
-            using EntryFunction = bool (*) (void*);
-            auto entry = reinterpret_cast<EntryFunction> (dlsym (handle, "ModuleEntry"));
-            ASSERT_NE (entry, nullptr);
-            ASSERT_TRUE (entry (handle));
-
-            using FactoryFunction = IPluginFactory* (*)();
-            auto getFactory = reinterpret_cast<FactoryFunction> (dlsym (handle, "GetPluginFactory"));
-            ASSERT_NE (getFactory, nullptr);
-            factory = getFactory();
-            ASSERT_NE (factory, nullptr);
-        }
-
-        void TearDown() override
-        {
-            if (factory != nullptr)
-                factory->release();
-
-            if (handle != nullptr)
-            {
-                using ExitFunction = bool (*)();
-                if (auto exit = reinterpret_cast<ExitFunction> (dlsym (handle, "ModuleExit")))
-                    exit();
-                dlclose (handle);
-            }
-        }
-
-        void* handle = nullptr;
-        IPluginFactory* factory = nullptr;
-    };
 }
 
 TEST_F (Vst3Module, FactoryNamesTheMakerAndItsTwoClasses)
