@@ -50,9 +50,19 @@ void KorvidAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     setBlockTargets (block);
     setBucketBrigadeAndMotionBlock (block);
 
-    // Most blocks change nothing: then every sample uses this block's values as they are.
+    // Most blocks change nothing: then every sample uses this block's values as they are, and
+    // with no switch moving the block can mostly run stage by stage.
     if (previous.sameValuesAs (current))
     {
+        if (switchRamps.areAtRest() && stagePassesEnabled.load (std::memory_order_relaxed))
+        {
+            const bool motionMayDraw = block[Destination::drift] > 0.0f || block[Destination::clockInstability] > 0.0f
+                                    || motion.motionSmoothed[Motion::driftIndex] > Motion::activeDepth
+                                    || motion.motionSmoothed[Motion::clockIndex] > Motion::activeDepth;
+            processInStagePasses (current, motionMayDraw, left, right, numSamples);
+            return;
+        }
+
         for (int i = 0; i < numSamples; ++i)
             processSample (current, left[i], right[i]);
 
@@ -65,6 +75,28 @@ void KorvidAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     for (int i = 0; i < numSamples; ++i)
         processSample (DelayBlockSnapshot::interpolate (previous, current, static_cast<float> (i + 1) * step),
                        left[i], right[i]);
+}
+
+// Runs of samples go stage by stage where that gives exactly what the sample loop gives; the
+// others, sample by sample.
+void KorvidAudioProcessor::processInStagePasses (const DelayBlockSnapshot& s, bool motionMayDraw, float* left,
+                                                 float* right, int numSamples) noexcept
+{
+    const auto ramps = switchRamps.restingValues();
+
+    for (int start = 0; start < numSamples; start += StagePassBuffers::length)
+    {
+        const int n = std::min (StagePassBuffers::length, numSamples - start);
+
+        if (stagePassesAreExact (ramps, motionMayDraw, n))
+        {
+            runStagePasses (s, ramps, left + start, right + start, n);
+            continue;
+        }
+
+        for (int i = start; i < start + n; ++i)
+            processSample (s, left[i], right[i]);
+    }
 }
 
 //==================================================================================================
@@ -114,7 +146,8 @@ forcedinline void KorvidAudioProcessor::processSample (const DelayBlockSnapshot&
 
     toneStereo.filterOutput (s, echo);
     float out[2];
-    outputStage.process (s, echo, gate, in, ramps.freeze, effectiveDelay, feedbackPath, out);
+    outputStage.process (s, echo, gate, in, ramps.freeze, effectiveDelay, feedbackPath, outputStage.tailFade,
+                         feedbackPath.onsetSampleCount, out);
     left = out[0];
     right = out[1];
 

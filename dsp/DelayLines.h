@@ -44,11 +44,13 @@ public:
         return readClamped (channel, clampDelay (delaySamples));
     }
 
-    // The same for a delay already limited by clampDelay.
-    float readClamped (int channel, double delaySamples) const noexcept
+    // The same for a delay already limited by clampDelay. `ahead` reads for a sample that many
+    // samples after the one about to be written, before the write index has moved there; the
+    // delay must then exceed it, so that the read finds only samples already written.
+    float readClamped (int channel, double delaySamples, int ahead = 0) const noexcept
     {
         const float* line = lines[channel];
-        double position = delayWriteIndex - delaySamples;
+        double position = (delayWriteIndex + ahead) - delaySamples;
 
         if (position < 0.0)
             position += length;

@@ -5,7 +5,9 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 // What one block asks of the delay time.
 struct DelayTimeRequest
@@ -48,7 +50,8 @@ public:
 
     // One sample of a channel: the read under the time-change mode, with the motion offset added
     // to every tap. effectiveDelay receives the delay actually read.
-    float readChannel (int channel, const DelayLines& lines, double offset, double& effectiveDelay) noexcept
+    float readChannel (int channel, const DelayLines& lines, double offset, double& effectiveDelay,
+                       int ahead = 0) noexcept
     {
         auto& state = delayTimeState[channel];
 
@@ -66,7 +69,7 @@ public:
             position += velocity;
 
             effectiveDelay = lines.clampDelay (position + offset);
-            return lines.readClamped (channel, effectiveDelay);
+            return lines.readClamped (channel, effectiveDelay, ahead);
         }
 
         if (! state.crossfadeRunning() && state.pendingDelay >= 0.0)
@@ -81,12 +84,34 @@ public:
 
             effectiveDelay = delayOut + (delayIn - delayOut) * x;
             state.fadeProgress = std::min (state.fadeProgress + 1.0 / std::max (state.fadeLength, 1.0), 1.0);
-            return lines.readClamped (channel, delayIn) * std::sin (angle)
-                 + lines.readClamped (channel, delayOut) * std::cos (angle);
+            return lines.readClamped (channel, delayIn, ahead) * std::sin (angle)
+                 + lines.readClamped (channel, delayOut, ahead) * std::cos (angle);
         }
 
         effectiveDelay = lines.clampDelay (state.currentDelay + offset);
-        return lines.readClamped (channel, effectiveDelay);
+        return lines.readClamped (channel, effectiveDelay, ahead);
+    }
+
+    // A lower bound of every read delay of the next numSamples samples, before the motion
+    // offset: the taps of a crossfade, the one queued behind it, and a Repitch glide that moves
+    // at most 0.75 samples per sample.
+    double shortestDelayAhead (int numSamples) const noexcept
+    {
+        double shortest = std::numeric_limits<double>::max();
+
+        for (int c = 0; c < 2; ++c)
+        {
+            const auto& state = delayTimeState[c];
+            shortest = std::min ({ shortest, state.previousDelay, state.currentDelay });
+
+            if (mode == repitch)
+                shortest = std::min (shortest, repitchPosition[c] - 0.75 * numSamples);
+
+            if (state.pendingDelay >= 0.0)
+                shortest = std::min (shortest, state.pendingDelay);
+        }
+
+        return shortest;
     }
 
 private:

@@ -78,18 +78,11 @@ public:
         auto& count = onsetSampleCount[channel];
         auto& armed = onsetArmed[channel];
 
-        if (! armed && level > 0.002f)
-        {
-            count = 0;
-            armed = true;
-        }
-        else
-        {
-            ++count;
-
-            if (armed && level < 0.0007f)
-                armed = false;
-        }
+        // Selects rather than branches: noise around the thresholds makes the outcome
+        // unpredictable from sample to sample.
+        const bool onset = ! armed && level > 0.002f;
+        count = onset ? 0 : count + 1;
+        armed = onset || (armed && ! (level < 0.0007f));
 
         auto& gain = gateGain[channel];
 
@@ -124,10 +117,8 @@ public:
         const float level = std::abs (x);
         auto& envelope = state.lineLimiterEnvelope;
 
-        if (level > envelope)
-            envelope = level;
-        else
-            envelope += (level - envelope) * bbdLimiterReleaseCoefficient;
+        const float released = envelope + (level - envelope) * bbdLimiterReleaseCoefficient;
+        envelope = level > envelope ? level : released;
 
         const float gain = envelope > threshold ? threshold / envelope : 1.0f;
         return x * (1.0f + ramp * (gain - 1.0f));
@@ -139,6 +130,18 @@ public:
     void process (float signal[2], const float input[2], const double effectiveDelay[2],
                   const DelayBlockSnapshot& s, const SwitchRampValues& ramps,
                   BbdChannelState bbd[2], float line[2]) noexcept
+    {
+        // The gate follows the input alone, so it may step before the sum that it opens.
+        for (int c = 0; c < 2; ++c)
+            updateGate (c, effectiveDelay[c], input[c]);
+
+        sum (signal, input, s, ramps, bbd, gateGain, line);
+    }
+
+    // The sum itself, with the gate gains of this sample: the bucket-brigade's DC blocker and
+    // boost, the feedback gain and the input, and the bucket-brigade's line limiter.
+    void sum (float signal[2], const float input[2], const DelayBlockSnapshot& s, const SwitchRampValues& ramps,
+              BbdChannelState bbd[2], const float gates[2], float line[2]) const noexcept
     {
         const float feedback[2] { s.feedbackLeft, s.feedbackRight };
         float boost[2] { 1.0f, 1.0f };
@@ -152,15 +155,12 @@ public:
             }
         }
 
-        for (int c = 0; c < 2; ++c)
-            updateGate (c, effectiveDelay[c], input[c]);
-
         // Ping-pong feeds the left line the mono input and the right line none, so an echo
         // starts on the left and alternates.
         const float p = ramps.pingPong;
         line[0] = input[0] + p * ((input[0] + input[1]) * 0.5f - input[0])
-                + feedback[0] * signal[0] * boost[0] * gateGain[0];
-        line[1] = (1.0f - p) * input[1] + feedback[1] * signal[1] * boost[1] * gateGain[1];
+                + feedback[0] * signal[0] * boost[0] * gates[0];
+        line[1] = (1.0f - p) * input[1] + feedback[1] * signal[1] * boost[1] * gates[1];
 
         if (ramps.bucketBrigade > 0.0f)
             for (int c = 0; c < 2; ++c)
@@ -172,14 +172,21 @@ public:
     // gains handed to the output stage move to 1 the same way.
     void blendFreeze (float line[2], const float loopSignal[2], float freeze, float gateOut[2]) const noexcept
     {
+        blendFreeze (line, loopSignal, freeze, gateGain, gateOut);
+    }
+
+    // The same with the gate gains of a given sample.
+    static void blendFreeze (float line[2], const float loopSignal[2], float freeze, const float gates[2],
+                             float gateOut[2]) noexcept
+    {
         for (int c = 0; c < 2; ++c)
         {
-            gateOut[c] = gateGain[c];
+            gateOut[c] = gates[c];
 
             if (freeze > 0.0f)
             {
                 line[c] += freeze * (loopSignal[c] - line[c]);
-                gateOut[c] += freeze * (1.0f - gateGain[c]);
+                gateOut[c] += freeze * (1.0f - gates[c]);
             }
         }
     }

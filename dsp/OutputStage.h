@@ -88,11 +88,12 @@ public:
     }
 
     // One output sample pair from the output-path signals `echo`, the gate gains handed on by
-    // the feedback path, the inputs and the freeze ramp's value. Always inlined: as a call it
-    // costs a sixth of the whole sample.
+    // the feedback path, the inputs and the freeze ramp's value, with this sample's tail fades
+    // and onset counts (the loop that runs stage by stage hands them in from its buffers).
+    // Always inlined: as a call it costs a sixth of the whole sample.
     forcedinline void process (const DelayBlockSnapshot& s, const float echo[2], const float gate[2], const float in[2],
                   float freeze, const double effectiveDelay[2], const FeedbackPath& feedback,
-                  float out[2]) noexcept
+                  const float fades[2], const std::int64_t onsetCounts[2], float out[2]) noexcept
     {
         fadeInSmoothed += (block.fadeInMs - fadeInSmoothed) * motionSmoothingCoefficient;
         const float fadeInSamples = std::max (fadeInSmoothed * 0.001f * sampleRateFloat, 1.0f);
@@ -102,12 +103,12 @@ public:
         for (int c = 0; c < 2; ++c)
         {
             const float wet = gate[c] * echo[c];
-            const auto onsetCount = static_cast<float> (feedback.onsetSampleCount[c]);
+            const auto onsetCount = static_cast<float> (onsetCounts[c]);
 
             const float fadeInGain = fadeInSmoothed <= 0.01f ? 1.0f
                                                              : std::clamp (onsetCount / fadeInSamples, 0.0f, 1.0f);
             const float target = mix[c] * bypass[c] * duckGain (c, in[c]) * fadeInGain
-                               * fadeOutGain (c, freeze, effectiveDelay[c], feedback) * tailFade[c];
+                               * fadeOutGain (onsetCounts[c], freeze, effectiveDelay[c], feedback) * fades[c];
             wetGainSmoothed[c] += (target - wetGainSmoothed[c]) * wetGainCoefficient;
 
             float o = 0.0f;
@@ -129,13 +130,13 @@ public:
     }
 
     // The wet output falls linearly to 0 over the last fade-out time of the gate window.
-    float fadeOutGain (int channel, float freeze, double effectiveDelay, const FeedbackPath& feedback) const noexcept
+    float fadeOutGain (std::int64_t onsetCount, float freeze, double effectiveDelay, const FeedbackPath& feedback) const noexcept
     {
         if (freeze >= 1.0f || ! block.fadeOutActive)
             return 1.0f;
 
         const double window = feedback.gateWindow (effectiveDelay);
-        const auto count = static_cast<double> (feedback.onsetSampleCount[channel]);
+        const auto count = static_cast<double> (onsetCount);
 
         if (count <= window - block.fadeOutSamples)
             return 1.0f;
@@ -162,19 +163,14 @@ private:
         limiterThresholdSmoothed += (thresholdGain - limiterThresholdSmoothed) * limiterThresholdCoefficient;
         const float peak = std::max (std::abs (out[0]), std::abs (out[1]));
 
-        if (peak >= limiterEnvelope)
-        {
-            limiterEnvelope = peak;
-            limiterHoldCounter = limiterHoldSamples;
-        }
-        else if (limiterHoldCounter > 0)
-        {
-            --limiterHoldCounter;
-        }
-        else
-        {
-            limiterEnvelope += (peak - limiterEnvelope) * limiterReleaseCoefficient;
-        }
+        // A new peak restarts the hold; while it holds the envelope stays, then it releases. Chosen
+        // by selects rather than branches: which case applies follows the signal, and a branch on it
+        // would be mispredicted whenever the output hovers around its envelope.
+        const bool rising = peak >= limiterEnvelope;
+        const bool holding = limiterHoldCounter > 0;
+        const float released = limiterEnvelope + (peak - limiterEnvelope) * limiterReleaseCoefficient;
+        limiterEnvelope = rising ? peak : (holding ? limiterEnvelope : released);
+        limiterHoldCounter = rising ? limiterHoldSamples : (holding ? limiterHoldCounter - 1 : 0);
 
         if (limiterEnvelope > limiterThresholdSmoothed)
         {

@@ -48,4 +48,21 @@ public:
         v.octaveVoice = octaveVoiceRamp.getNextValue();
         return v;
     }
+
+    // No ramp moves: each stands at its target, 0 or 1, and stays there for the whole block
+    // (the targets change only between blocks).
+    bool areAtRest() const noexcept
+    {
+        return ! (transportRamp.isSmoothing() || freezeRamp.isSmoothing() || pingPongRamp.isSmoothing()
+                  || bucketBrigadeRamp.isSmoothing() || repeatPitchRamp.isSmoothing()
+                  || octaveVoiceRamp.isSmoothing());
+    }
+
+    // The values every step returns while the ramps are at rest.
+    SwitchRampValues restingValues() const noexcept
+    {
+        return { transportRamp.getTargetValue(), freezeRamp.getTargetValue(), pingPongRamp.getTargetValue(),
+                 bucketBrigadeRamp.getTargetValue(), repeatPitchRamp.getTargetValue(),
+                 octaveVoiceRamp.getTargetValue() };
+    }
 };

@@ -20,6 +20,7 @@
 #include "dsp/Motion.h"
 #include "dsp/OutputStage.h"
 #include "dsp/RepeatPitchStage.h"
+#include "dsp/StagePassBuffers.h"
 #include "dsp/SwitchRamps.h"
 #include "dsp/ToneStereoStages.h"
 
@@ -291,6 +292,10 @@ public:
     ToneStereoStages toneStereo;
     RepeatPitchStage repeatPitch;
 
+    // The loop that runs stage by stage (dsp/StagePasses.cpp) gives exactly what the sample loop
+    // gives; tests switch it off to compare the two.
+    void setStagePassesEnabled (bool enabled) noexcept { stagePassesEnabled.store (enabled); }
+
 private:
     void cacheParameterPointers();
     void resetDisplayData() noexcept;
@@ -310,6 +315,20 @@ private:
     DelayBlockSnapshot buildSnapshot (const EngineBlock&) const noexcept;
     void setBlockTargets (const EngineBlock&) noexcept;
     void processSample (const DelayBlockSnapshot&, float& left, float& right) noexcept;
+    void processInStagePasses (const DelayBlockSnapshot&, bool motionMayDraw, float* left, float* right,
+                               int numSamples) noexcept;
+    bool stagePassesAreExact (const SwitchRampValues&, bool motionMayDraw, int numSamples) const noexcept;
+    void runStagePasses (const DelayBlockSnapshot&, const SwitchRampValues&, float* left, float* right,
+                         int numSamples) noexcept;
+    void readInStagePass (const DelayBlockSnapshot&, const SwitchRampValues&, const float* left, const float* right,
+                          int numSamples) noexcept;
+    void shapeInStagePass (const DelayBlockSnapshot&, const SwitchRampValues&, int numSamples) noexcept;
+    void feedBackInStagePass (const DelayBlockSnapshot&, const SwitchRampValues&, int numSamples) noexcept;
+    void writeInStagePass (const SwitchRampValues&, int numSamples) noexcept;
+    void outputInStagePass (const DelayBlockSnapshot&, const SwitchRampValues&, float* left, float* right,
+                            int numSamples) noexcept;
+    StagePassBuffers stagePass;
+    std::atomic<bool> stagePassesEnabled { true };
 
     // Draw sequences shared by the randomise actions, each draw taken before the parameter it
     // feeds is looked up (processor/ModulationRandomisers.cpp), and the timing copy between

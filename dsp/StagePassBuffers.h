@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+
+// The signals between the stages for a short run of samples. Run stage by stage, each stage goes
+// over the whole run before the next one starts: its coefficients stay in registers and its
+// samples overlap in the processor, where one sample through every stage after another leaves
+// each stage waiting on the one before. Each entry holds both channels.
+struct StagePassBuffers
+{
+    static constexpr int length = 64;
+
+    float input[length][2];             // after the input gain
+    float tailFade[length][2];
+    double effectiveDelay[length][2];   // the delay each read used
+    float echo[length][2];              // the output path
+    float loopSignal[length][2];        // what freeze loops
+    float feedback[length][2];          // the feedback path, then the line input
+    float gate[length][2];
+    std::int64_t onsetBefore[length][2], onsetAfter[length][2];   // around each gate step
+};

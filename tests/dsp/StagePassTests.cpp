@@ -1,0 +1,122 @@
+#include "EngineTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+// The engine runs stage by stage over runs of samples wherever that is exact, and sample by
+// sample elsewhere. Both must give the same output bit for bit, whatever the patch: the same
+// input through two processors, one of them held to the sample loop.
+namespace
+{
+    using namespace EngineTest;
+    using Settings = std::vector<std::pair<const char*, float>>;
+
+    // Clicks every 0.3 s, in turns over silence (where the gate and the repeat count run on),
+    // loud noise (which drives the limiters) and low noise (which keeps the onset detector
+    // switching).
+    Stereo testSignal (size_t numSamples)
+    {
+        juce::Random random (7);
+        Stereo s (numSamples);
+
+        for (size_t i = 0; i < numSamples; ++i)
+        {
+            const float click = i % 13230 == 0 ? 0.9f : 0.0f;
+            const float levels[] { 0.0f, 0.6f, 0.01f };
+            const float level = levels[(i / 12000) % 3];
+            s.left[i] = click + level * (random.nextFloat() - 0.5f);
+            s.right[i] = 0.5f * click + level * (random.nextFloat() - 0.5f);
+        }
+
+        return s;
+    }
+
+    struct Case
+    {
+        const char* name;
+        Settings first, second;   // the second set applies halfway
+        int blockSize;
+    };
+
+    Stereo render (const Case& c, bool stagePasses)
+    {
+        Engine engine (48000.0, c.blockSize);
+        engine->setStagePassesEnabled (stagePasses);
+        engine.attachPlayHead().playing = true;
+
+        for (const auto& [id, value] : c.first)
+            engine.set (id, value);
+
+        const auto input = testSignal (48000 * 3);
+        const size_t half = input.size() / 2;
+        Stereo firstHalf (half), secondHalf (input.size() - half);
+        std::copy_n (input.left.begin(), half, firstHalf.left.begin());
+        std::copy_n (input.right.begin(), half, firstHalf.right.begin());
+        std::copy (input.left.begin() + static_cast<long> (half), input.left.end(), secondHalf.left.begin());
+        std::copy (input.right.begin() + static_cast<long> (half), input.right.end(), secondHalf.right.begin());
+
+        auto out = engine.run (firstHalf);
+
+        for (const auto& [id, value] : c.second)
+            engine.set (id, value);
+
+        const auto rest = engine.run (secondHalf);
+        out.left.insert (out.left.end(), rest.left.begin(), rest.left.end());
+        out.right.insert (out.right.end(), rest.right.begin(), rest.right.end());
+        return out;
+    }
+
+    const Settings feedbackAndCharacter {
+        { "feedbackL", 0.7f }, { "feedbackR", 0.6f }, { "pingPong", 1.0f }, { "gateEnabled", 1.0f },
+        { "gateRepeats", 3.0f }, { "fadeIn", 20.0f }, { "fadeOut", 100.0f }, { "duck", 0.5f },
+        { "diffusion", 0.6f }, { "smear", 0.4f }, { "stereoSpread", 0.3f }, { "crossfeed", 0.2f },
+        { "toneMode", 2.0f }, { "toneL", -0.4f }, { "toneR", 0.3f }, { "resonance", 0.5f },
+        { "outputLevel", 12.0f }, { "limiterThreshold", -12.0f },
+    };
+}
+
+TEST (StagePasses, GiveTheSampleLoopsOutputBitForBit)
+{
+    const Case cases[] = {
+        { "defaults", {}, {}, 512 },
+        { "defaults, odd blocks", {}, { { "delayL", 120.0f } }, 100 },
+        { "feedback and every character stage", feedbackAndCharacter, { { "toneL", 0.5f } }, 512 },
+        { "repeat pitch and motion", { { "delayL", 60.0f }, { "delayR", 70.0f }, { "feedbackL", 0.8f },
+                                       { "repeatPitch", 5.0f }, { "pitchWindow", 12.0f },
+                                       { "spin", 0.7f }, { "wow", 0.5f }, { "flutter", 0.6f }, { "drift", 0.5f } },
+          { { "repeatPitch", -7.0f } }, 256 },
+        { "bucket brigade without drawing motion", { { "bucketBrigade", 1.0f }, { "feedbackL", 0.85f },
+                                                     { "noise", 0.6f }, { "bbdCompander", 0.8f }, { "spin", 0.4f } },
+          { { "saturation", 0.9f } }, 512 },
+        { "bucket brigade with drift and clock noise", { { "bucketBrigade", 1.0f }, { "drift", 0.7f },
+                                                         { "clockInstability", 0.6f }, { "noise", 0.5f } },
+          { { "drift", 0.0f } }, 512 },
+        { "freeze", { { "feedbackL", 0.5f }, { "duck", 0.3f } }, { { "freeze", 1.0f } }, 333 },
+        { "jump to a short delay", { { "timeChangeMode", 1.0f } }, { { "delayL", 2.0f }, { "delayR", 9.0f } }, 512 },
+        { "fade to a short delay", { { "timeChangeMode", 2.0f } }, { { "delayL", 3.0f }, { "delayR", 30.0f } }, 512 },
+        { "repitch to a short delay", { { "timeChangeMode", 0.0f }, { "feedbackL", 0.6f } },
+          { { "delayL", 1.5f }, { "delayR", 25.0f } }, 64 },
+        { "mutes and bypass", feedbackAndCharacter, { { "bypassL", 1.0f }, { "mixR", 0.2f } }, 1024 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto sampleLoop = render (c, false);
+        const auto stagePasses = render (c, true);
+        ASSERT_EQ (sampleLoop.size(), stagePasses.size());
+
+        size_t firstDifference = sampleLoop.size();
+
+        for (size_t i = 0; i < sampleLoop.size() && firstDifference == sampleLoop.size(); ++i)
+            if (std::memcmp (&sampleLoop.left[i], &stagePasses.left[i], sizeof (float)) != 0
+                || std::memcmp (&sampleLoop.right[i], &stagePasses.right[i], sizeof (float)) != 0)
+                firstDifference = i;
+
+        EXPECT_EQ (firstDifference, sampleLoop.size()) << "the outputs part at sample " << firstDifference;
+        EXPECT_GT (peak (stagePasses.left), 0.0f);
+    }
+}
