@@ -1,5 +1,8 @@
 #pragma once
 
+#include "StagePassBuffers.h"
+
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -62,4 +65,91 @@ inline float diffuse (DiffuserChain& chain, float input, float g, float amount) 
     }
 
     return input + amount * (x - input);
+}
+
+// A run of samples through the chain, the same arithmetic as `diffuse` for each sample, but
+// each allpass over the whole run before the next: a run no longer than the shortest buffer
+// never reads what the run itself wrote, so an allpass's loop carries nothing from one sample to
+// the next and runs several samples at once. `signal` holds the run with the given stride and is
+// diffused in place. False, with nothing done, for a run longer than a buffer.
+inline bool diffuseRun (DiffuserChain& chain, float* signal, int stride, int numSamples, float g, float amount) noexcept
+{
+    if (numSamples > StagePassBuffers::length)
+        return false;
+
+    for (int k = 0; k < DiffuserChain::numStages; ++k)
+        if (chain.lengths[k] != 0 && chain.lengths[k] < numSamples)
+            return false;
+
+    const float directGain = 1.0f - g * g;
+    float stageInput[StagePassBuffers::length], offset[StagePassBuffers::length];
+    float inputGain = 1.0f;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        stageInput[i] = signal[i * stride];
+        offset[i] = 0.0f;
+    }
+
+    for (int k = 0; k < DiffuserChain::numStages; ++k)
+    {
+        const int length = chain.lengths[k];
+
+        if (length == 0)
+            continue;
+
+        float* buffer = chain.buffers[k].data();
+        auto& index = chain.indices[k];
+
+        // The run in at most two stretches: up to the buffer's end, then from its start.
+        for (int i = 0; i < numSamples;)
+        {
+            const int stretch = std::min (numSamples - i, length - index);
+            float* at = buffer + index;
+
+            for (int j = 0; j < stretch; ++j)
+            {
+                const float delayed = at[j];
+                at[j] = stageInput[i + j] + g * delayed;
+                stageInput[i + j] = directGain * delayed - g * stageInput[i + j];
+                offset[i + j] = directGain * delayed - g * offset[i + j];
+            }
+
+            i += stretch;
+            index += stretch;
+
+            if (index >= length)
+                index = 0;
+        }
+
+        inputGain *= -g;
+    }
+
+    // The chain's outputs; a non-finite one (never reached from finite input and buffers)
+    // empties the chain and passes its input, as the sample-wise form does.
+    bool allFinite = true;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        offset[i] += inputGain * signal[i * stride];
+        allFinite = allFinite && std::isfinite (offset[i]);
+    }
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        float& sample = signal[i * stride];
+        const float input = sample;
+        const float x = offset[i];
+
+        if (! allFinite && ! std::isfinite (x))
+        {
+            clearDiffuser (chain);
+            sample = std::isfinite (input) ? input : 0.0f;
+            continue;
+        }
+
+        sample = input + amount * (x - input);
+    }
+
+    return true;
 }

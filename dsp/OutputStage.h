@@ -69,6 +69,12 @@ public:
 
     bool tailFadesAreClosed() const noexcept { return tailFade[0] <= 0.0f && tailFade[1] <= 0.0f; }
 
+    // Both fades stand at their targets: stepping them changes nothing until the next block.
+    bool tailFadesAreAtRest() const noexcept
+    {
+        return tailFade[0] == block.tailFadeTarget[0] && tailFade[1] == block.tailFadeTarget[1];
+    }
+
     // Linear 5 ms fades toward this block's targets.
     void stepTailFades() noexcept
     {
@@ -124,6 +130,48 @@ public:
                 o += freeze * (wet * mix[c] * bypass[c] - o);
 
             out[c] = o * s.outputGain;
+        }
+
+        limit (s.limiterThresholdGain, out);
+    }
+
+    // True when the wet gain of both channels stands still for the rest of the block: no
+    // freeze, no ducking, no fade in or out under way, the bypass ramps and tail fades (which the
+    // caller has found at rest) at their targets, and the smoothed gain at the point where its
+    // next step changes nothing. `process` would then compute the same gain in every sample.
+    bool wetGainIsSteady (const DelayBlockSnapshot& s, float freeze) const noexcept
+    {
+        if (freeze > 0.0f || block.duck != 0.0f || block.fadeOutActive
+            || bypassRampLeft.isSmoothing() || bypassRampRight.isSmoothing()
+            || fadeInSmoothed > 0.01f
+            || fadeInSmoothed + (block.fadeInMs - fadeInSmoothed) * motionSmoothingCoefficient != fadeInSmoothed)
+            return false;
+
+        const float mix[2] { s.mixLeft, s.mixRight };
+        const float bypass[2] { bypassRampLeft.getTargetValue(), bypassRampRight.getTargetValue() };
+
+        for (int c = 0; c < 2; ++c)
+        {
+            const float target = mix[c] * bypass[c] * tailFade[c];
+
+            if (wetGainSmoothed[c] + (target - wetGainSmoothed[c]) * wetGainCoefficient != wetGainSmoothed[c])
+                return false;
+        }
+
+        return true;
+    }
+
+    // One sample while the wet gain is steady: what `process` gives, without the steps that
+    // change nothing. The ducking envelopes still follow the input, so that ducking raised later
+    // starts from where they stand.
+    void processSteady (const DelayBlockSnapshot& s, const float echo[2], const float gate[2], const float in[2],
+                        float out[2]) noexcept
+    {
+        for (int c = 0; c < 2; ++c)
+        {
+            duckGain (c, in[c]);
+            const auto law = equalGainMix (wetGainSmoothed[c]);
+            out[c] = (in[c] * law.dry + gate[c] * echo[c] * law.wet) * s.outputGain;
         }
 
         limit (s.limiterThresholdGain, out);

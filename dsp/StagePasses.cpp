@@ -44,10 +44,13 @@ void KorvidAudioProcessor::readInStagePass (const DelayBlockSnapshot& s, const S
                                             const float* left, const float* right, int numSamples) noexcept
 {
     auto& b = stagePass;
+    const bool fadesMove = ! outputStage.tailFadesAreAtRest();
 
     for (int i = 0; i < numSamples; ++i)
     {
-        outputStage.stepTailFades();
+        if (fadesMove)
+            outputStage.stepTailFades();
+
         b.tailFade[i][0] = outputStage.tailFade[0];
         b.tailFade[i][1] = outputStage.tailFade[1];
         OutputStage::readInput (s.inputGain, left[i], right[i], b.input[i]);
@@ -76,11 +79,12 @@ void KorvidAudioProcessor::shapeInStagePass (const DelayBlockSnapshot& s, const 
         b.loopSignal[i][1] = b.echo[i][1];
     }
 
-    for (int i = 0; i < numSamples; ++i)
-        b.echo[i][0] = diffuse (diffuserLeft, b.echo[i][0], s.diffusionCoefficient, s.diffusionAmount);
+    DiffuserChain* chains[2] { &diffuserLeft, &diffuserRight };
 
-    for (int i = 0; i < numSamples; ++i)
-        b.echo[i][1] = diffuse (diffuserRight, b.echo[i][1], s.diffusionCoefficient, s.diffusionAmount);
+    for (int c = 0; c < 2; ++c)
+        if (! diffuseRun (*chains[c], &b.echo[0][c], 2, numSamples, s.diffusionCoefficient, s.diffusionAmount))
+            for (int i = 0; i < numSamples; ++i)
+                b.echo[i][c] = diffuse (*chains[c], b.echo[i][c], s.diffusionCoefficient, s.diffusionAmount);
 
     // The low boost is taken out of the feedback path in the same sample as the model leaves it.
     for (int i = 0; i < numSamples; ++i)
@@ -163,6 +167,21 @@ void KorvidAudioProcessor::outputInStagePass (const DelayBlockSnapshot& s, const
                                               float* right, int numSamples) noexcept
 {
     auto& b = stagePass;
+
+    if (outputStage.tailFadesAreAtRest() && outputStage.wetGainIsSteady (s, ramps.freeze))
+    {
+        for (int i = 0; i < numSamples; ++i)
+        {
+            toneStereo.filterOutput (s, b.echo[i]);
+            float out[2];
+            outputStage.processSteady (s, b.echo[i], b.gate[i], b.input[i], out);
+            left[i] = out[0];
+            right[i] = out[1];
+            publishOutputSample (out[0], out[1]);
+        }
+
+        return;
+    }
 
     for (int i = 0; i < numSamples; ++i)
     {

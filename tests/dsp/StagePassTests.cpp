@@ -83,6 +83,8 @@ TEST (StagePasses, GiveTheSampleLoopsOutputBitForBit)
     const Case cases[] = {
         { "defaults", {}, {}, 512 },
         { "defaults, odd blocks", {}, { { "delayL", 120.0f } }, 100 },
+        { "ducking and fades raised later", { { "feedbackL", 0.5f } },
+          { { "duck", 0.6f }, { "fadeIn", 30.0f }, { "gateEnabled", 1.0f }, { "fadeOut", 50.0f } }, 512 },
         { "feedback and every character stage", feedbackAndCharacter, { { "toneL", 0.5f } }, 512 },
         { "repeat pitch and motion", { { "delayL", 60.0f }, { "delayR", 70.0f }, { "feedbackL", 0.8f },
                                        { "repeatPitch", 5.0f }, { "pitchWindow", 12.0f },
