@@ -121,7 +121,30 @@ void KorvidAudioProcessor::publishOutputSample (float left, float right) noexcep
     scopeLeft[scopeIndex].store (left, relaxed);
     scopeRight[scopeIndex].store (right, relaxed);
     scopeWriteIndex.store (advanced (scopeIndex, scopeSize), relaxed);
+    accumulateHistory (left, right);
+}
 
+// The same for a run of output samples: the scope's write index moves once for the run.
+void KorvidAudioProcessor::publishOutputRun (const float* left, const float* right, int numSamples) noexcept
+{
+    int scopeIndex = scopeWriteIndex.load (relaxed);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        scopeLeft[scopeIndex].store (left[i], relaxed);
+        scopeRight[scopeIndex].store (right[i], relaxed);
+        scopeIndex = advanced (scopeIndex, scopeSize);
+    }
+
+    scopeWriteIndex.store (scopeIndex, relaxed);
+
+    for (int i = 0; i < numSamples; ++i)
+        accumulateHistory (left[i], right[i]);
+}
+
+// Each history point is the peak of its samples; each coarse point the largest of its points.
+forcedinline void KorvidAudioProcessor::accumulateHistory (float left, float right) noexcept
+{
     peakAccumulator[0] = std::max (peakAccumulator[0], std::abs (left));
     peakAccumulator[1] = std::max (peakAccumulator[1], std::abs (right));
 

@@ -72,19 +72,9 @@ public:
     // Onset detection on the channel's input, then one step of its gate gain.
     float updateGate (int channel, double effectiveDelay, float input) noexcept
     {
-        // An onset restarts the count and arms the detector, which the input must fall quiet to
-        // disarm, so a continuous input gives a single onset.
-        const float level = std::abs (input);
-        auto& count = onsetSampleCount[channel];
-        auto& armed = onsetArmed[channel];
-
-        // Selects rather than branches: noise around the thresholds makes the outcome
-        // unpredictable from sample to sample.
-        const bool onset = ! armed && level > 0.002f;
-        count = onset ? 0 : count + 1;
-        armed = onset || (armed && ! (level < 0.0007f));
-
+        detectOnset (channel, input);
         auto& gain = gateGain[channel];
+        const auto count = onsetSampleCount[channel];
 
         if (gate.enabled)
         {
@@ -97,6 +87,29 @@ public:
         }
 
         return gain;
+    }
+
+    // An onset restarts the count and arms the detector, which the input must fall quiet to
+    // disarm, so a continuous input gives a single onset.
+    void detectOnset (int channel, float input) noexcept
+    {
+        const float level = std::abs (input);
+        auto& count = onsetSampleCount[channel];
+        auto& armed = onsetArmed[channel];
+
+        // Selects rather than branches: noise around the thresholds makes the outcome
+        // unpredictable from sample to sample.
+        const bool onset = ! armed && level > 0.002f;
+        count = onset ? 0 : count + 1;
+        armed = onset || (armed && ! (level < 0.0007f));
+    }
+
+    // With the gate off, the gains stand where their next step changes nothing: `updateGate`
+    // would only count onsets.
+    bool gateGainsAreSteady() const noexcept
+    {
+        return ! gate.enabled && gateGain[0] + (1.0f - gateGain[0]) * 0.01f == gateGain[0]
+            && gateGain[1] + (1.0f - gateGain[1]) * 0.01f == gateGain[1];
     }
 
     float dcBlock (BbdChannelState& state, float x) const noexcept

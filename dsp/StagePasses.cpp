@@ -40,9 +40,13 @@ void KorvidAudioProcessor::runStagePasses (const DelayBlockSnapshot& s, const Sw
 
 // Tail fades, input, motion and the reads; the write index stays where the run starts, so each
 // read looks `i` samples ahead of it.
-void KorvidAudioProcessor::readInStagePass (const DelayBlockSnapshot& s, const SwitchRampValues& ramps,
+void KorvidAudioProcessor::readInStagePass (const DelayBlockSnapshot& snapshot, const SwitchRampValues& rampValues,
                                             const float* left, const float* right, int numSamples) noexcept
 {
+    // Local copies: the buffers this pass writes could otherwise alias them, and every sample
+    // would load them again.
+    const auto s = snapshot;
+    const auto ramps = rampValues;
     auto& b = stagePass;
     const bool fadesMove = ! outputStage.tailFadesAreAtRest();
 
@@ -66,9 +70,13 @@ void KorvidAudioProcessor::readInStagePass (const DelayBlockSnapshot& s, const S
 }
 
 // Smear, spread, diffusion and the bucket-brigade model, which splits off the feedback path.
-void KorvidAudioProcessor::shapeInStagePass (const DelayBlockSnapshot& s, const SwitchRampValues& ramps,
+void KorvidAudioProcessor::shapeInStagePass (const DelayBlockSnapshot& snapshot, const SwitchRampValues& rampValues,
                                              int numSamples) noexcept
 {
+    // Local copies: the buffers this pass writes could otherwise alias them, and every sample
+    // would load them again.
+    const auto s = snapshot;
+    const auto ramps = rampValues;
     auto& b = stagePass;
 
     for (int i = 0; i < numSamples; ++i)
@@ -99,9 +107,13 @@ void KorvidAudioProcessor::shapeInStagePass (const DelayBlockSnapshot& s, const 
 
 // The feedback path up to the line input, which it leaves in `feedback`; under a full freeze the
 // gate stands still and the lines take only the loop.
-void KorvidAudioProcessor::feedBackInStagePass (const DelayBlockSnapshot& s, const SwitchRampValues& ramps,
+void KorvidAudioProcessor::feedBackInStagePass (const DelayBlockSnapshot& snapshot, const SwitchRampValues& rampValues,
                                                 int numSamples) noexcept
 {
+    // Local copies: the buffers this pass writes could otherwise alias them, and every sample
+    // would load them again.
+    const auto s = snapshot;
+    const auto ramps = rampValues;
     auto& b = stagePass;
     auto& path = feedbackPath;
 
@@ -126,12 +138,20 @@ void KorvidAudioProcessor::feedBackInStagePass (const DelayBlockSnapshot& s, con
 
     // The gate follows the input alone; repeat pitch counts its repeats from the onset count as
     // it stood before the sample's gate step.
+    const bool gatesSteady = path.gateGainsAreSteady();
+
     for (int i = 0; i < numSamples; ++i)
     {
         for (int c = 0; c < 2; ++c)
         {
             b.onsetBefore[i][c] = path.onsetSampleCount[c];
-            b.gate[i][c] = path.updateGate (c, b.effectiveDelay[i][c], b.input[i][c]);
+
+            if (gatesSteady)
+                path.detectOnset (c, b.input[i][c]);
+            else
+                path.updateGate (c, b.effectiveDelay[i][c], b.input[i][c]);
+
+            b.gate[i][c] = path.gateGain[c];
             b.onsetAfter[i][c] = path.onsetSampleCount[c];
         }
     }
@@ -150,8 +170,9 @@ void KorvidAudioProcessor::feedBackInStagePass (const DelayBlockSnapshot& s, con
 }
 
 // The freeze blend and the writes; the write index moves on with each sample, as in the sample loop.
-void KorvidAudioProcessor::writeInStagePass (const SwitchRampValues& ramps, int numSamples) noexcept
+void KorvidAudioProcessor::writeInStagePass (const SwitchRampValues& rampValues, int numSamples) noexcept
 {
+    const auto ramps = rampValues;
     auto& b = stagePass;
 
     for (int i = 0; i < numSamples; ++i)
@@ -163,9 +184,13 @@ void KorvidAudioProcessor::writeInStagePass (const SwitchRampValues& ramps, int 
     }
 }
 
-void KorvidAudioProcessor::outputInStagePass (const DelayBlockSnapshot& s, const SwitchRampValues& ramps, float* left,
+void KorvidAudioProcessor::outputInStagePass (const DelayBlockSnapshot& snapshot, const SwitchRampValues& rampValues, float* left,
                                               float* right, int numSamples) noexcept
 {
+    // Local copies: the buffers this pass writes could otherwise alias them, and every sample
+    // would load them again.
+    const auto s = snapshot;
+    const auto ramps = rampValues;
     auto& b = stagePass;
 
     if (outputStage.tailFadesAreAtRest() && outputStage.wetGainIsSteady (s, ramps.freeze))
@@ -177,9 +202,9 @@ void KorvidAudioProcessor::outputInStagePass (const DelayBlockSnapshot& s, const
             outputStage.processSteady (s, b.echo[i], b.gate[i], b.input[i], out);
             left[i] = out[0];
             right[i] = out[1];
-            publishOutputSample (out[0], out[1]);
         }
 
+        publishOutputRun (left, right, numSamples);
         return;
     }
 
@@ -191,6 +216,7 @@ void KorvidAudioProcessor::outputInStagePass (const DelayBlockSnapshot& s, const
                              b.tailFade[i], b.onsetAfter[i], out);
         left[i] = out[0];
         right[i] = out[1];
-        publishOutputSample (out[0], out[1]);
     }
+
+    publishOutputRun (left, right, numSamples);
 }

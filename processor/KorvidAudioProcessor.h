@@ -226,6 +226,8 @@ public:
     // published per processed sample.
     void resetDisplayRings() noexcept;
     void publishOutputSample (float left, float right) noexcept;
+    void publishOutputRun (const float* left, const float* right, int numSamples) noexcept;
+    void accumulateHistory (float left, float right) noexcept;
 
     //==============================================================================================
     // Modulation source state (audio thread and prepareToPlay only) and its readers.
