@@ -34,9 +34,12 @@ namespace
 
     // Every stage of the delay engine at work: the Repitch follower, the bucket-brigade model
     // with its compander, noise and saturation and its parts of the feedback path, all motion,
-    // ping-pong, the gate with both fades, ducking and the levels, and the character stages.
+    // ping-pong, the gate with both fades, ducking and the levels, and the character stages,
+    // with every modulation source running and all sixteen matrix rows moving their destinations.
     void everyStagePatch (KorvidAudioProcessor& p)
     {
+        ModulationFullPatch::apply (p);
+
         const std::pair<const char*, float> settings[] = {
             { "timeChangeMode", 0.0f }, { "bucketBrigade", 1.0f }, { "pingPong", 1.0f },
             { "gateEnabled", 1.0f }, { "gateRepeats", 6.0f }, { "fadeIn", 40.0f }, { "fadeOut", 300.0f },

@@ -1,4 +1,5 @@
 #include "EngineTestSupport.h"
+#include "ModulationSourceFullPatch.h"
 #include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
@@ -255,6 +256,7 @@ TEST (CharacterStageRobustness, EveryStageStaysFiniteAtEveryRateAndBlockSize)
 TEST (CharacterStageRobustness, ProcessBlockNeverAllocates)
 {
     Engine engine (48000.0, 512);
+    ModulationFullPatch::apply (*engine);   // every source and all sixteen rows as well
     apply (engine, everyCharacterStage);
     engine.setDelays (40.0f);
 
