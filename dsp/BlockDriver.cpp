@@ -50,19 +50,21 @@ void KorvidAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
     setBlockTargets (block);
     setBucketBrigadeAndMotionBlock (block);
 
-    // Most blocks change nothing: then every sample uses this block's values as they are, and
-    // with no switch moving the block can mostly run stage by stage.
-    if (previous.sameValuesAs (current))
-    {
-        if (switchRamps.areAtRest() && stagePassesEnabled.load (std::memory_order_relaxed))
-        {
-            const bool motionMayDraw = block[Destination::drift] > 0.0f || block[Destination::clockInstability] > 0.0f
-                                    || motion.motionSmoothed[Motion::driftIndex] > Motion::activeDepth
-                                    || motion.motionSmoothed[Motion::clockIndex] > Motion::activeDepth;
-            processInStagePasses (current, motionMayDraw, left, right, numSamples);
-            return;
-        }
+    // With no switch moving, the block can mostly run stage by stage.
+    const bool interpolate = ! previous.sameValuesAs (current);
 
+    if (switchRamps.areAtRest() && stagePassesEnabled.load (std::memory_order_relaxed))
+    {
+        const bool motionMayDraw = block[Destination::drift] > 0.0f || block[Destination::clockInstability] > 0.0f
+                                || motion.motionSmoothed[Motion::driftIndex] > Motion::activeDepth
+                                || motion.motionSmoothed[Motion::clockIndex] > Motion::activeDepth;
+        processInStagePasses (previous, current, interpolate, motionMayDraw, left, right, numSamples);
+        return;
+    }
+
+    // Most blocks change nothing: then every sample uses this block's values as they are.
+    if (! interpolate)
+    {
         for (int i = 0; i < numSamples; ++i)
             processSample (current, left[i], right[i]);
 
@@ -78,11 +80,13 @@ void KorvidAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 }
 
 // Runs of samples go stage by stage where that gives exactly what the sample loop gives; the
-// others, sample by sample.
-void KorvidAudioProcessor::processInStagePasses (const DelayBlockSnapshot& s, bool motionMayDraw, float* left,
-                                                 float* right, int numSamples) noexcept
+// others, sample by sample. Interpolated values follow the block's samples across the runs.
+void KorvidAudioProcessor::processInStagePasses (const DelayBlockSnapshot& previous, const DelayBlockSnapshot& current,
+                                                 bool interpolate, bool motionMayDraw, float* left, float* right,
+                                                 int numSamples) noexcept
 {
     const auto ramps = switchRamps.restingValues();
+    const float step = 1.0f / static_cast<float> (numSamples);
 
     for (int start = 0; start < numSamples; start += StagePassBuffers::length)
     {
@@ -90,12 +94,21 @@ void KorvidAudioProcessor::processInStagePasses (const DelayBlockSnapshot& s, bo
 
         if (stagePassesAreExact (ramps, motionMayDraw, n))
         {
-            runStagePasses (s, ramps, left + start, right + start, n);
+            if (interpolate)
+                runStagePasses (previous, current, step, start, ramps, left + start, right + start, n);
+            else
+                runStagePasses (current, ramps, left + start, right + start, n);
+
             continue;
         }
 
-        for (int i = start; i < start + n; ++i)
-            processSample (s, left[i], right[i]);
+        if (interpolate)
+            for (int i = start; i < start + n; ++i)
+                processSample (DelayBlockSnapshot::interpolate (previous, current, static_cast<float> (i + 1) * step),
+                               left[i], right[i]);
+        else
+            for (int i = start; i < start + n; ++i)
+                processSample (current, left[i], right[i]);
     }
 }
 

@@ -50,8 +50,8 @@ public:
 
     // One sample of a channel: the read under the time-change mode, with the motion offset added
     // to every tap. effectiveDelay receives the delay actually read.
-    float readChannel (int channel, const DelayLines& lines, double offset, double& effectiveDelay,
-                       int ahead = 0) noexcept
+    forcedinline float readChannel (int channel, const DelayLines& lines, double offset, double& effectiveDelay,
+                                    int ahead = 0) noexcept
     {
         auto& state = delayTimeState[channel];
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DelayBlockSnapshot.h"
+
 #include <cstdint>
 
 // The signals between the stages for a short run of samples. Run stage by stage, each stage goes
@@ -18,4 +20,24 @@ struct StagePassBuffers
     float feedback[length][2];          // the feedback path, then the line input
     float gate[length][2];
     std::int64_t onsetBefore[length][2], onsetAfter[length][2];   // around each gate step
+    DelayBlockSnapshot snapshots[length];   // while the block's values move: each sample's own
+};
+
+// The block's values for each sample of a run, as the stage passes read them: the same for every
+// sample (held by value, so that nothing the passes write can alias it), or one interpolated
+// snapshot per sample.
+struct SameSnapshot
+{
+    static constexpr bool perSample = false;
+    DelayBlockSnapshot values;
+
+    const DelayBlockSnapshot& operator[] (int) const noexcept { return values; }
+};
+
+struct SnapshotPerSample
+{
+    static constexpr bool perSample = true;
+    const DelayBlockSnapshot* values;
+
+    const DelayBlockSnapshot& operator[] (int i) const noexcept { return values[i]; }
 };

@@ -3,8 +3,9 @@
 // The sample loop run stage by stage over a run of samples: every stage does the same arithmetic
 // on the same values as in the sample loop, only each over the whole run before the next stage.
 // Three things make that exact, and the run goes sample by sample where one of them fails:
-// - no switch ramp moves and the block's values do not change, so every sample of the run sees
-//   the same ramps and snapshot (the caller checks both);
+// - no switch ramp moves, so every sample of the run sees the same ramps (the caller checks it);
+//   the block's values are the same for every sample, or interpolated per sample beforehand
+//   exactly as the sample loop interpolates them;
 // - every read of the run lies before the run's first write, so no read misses a sample that the
 //   sample loop would have written first;
 // - motion and the bucket-brigade model do not both draw from the shared generator, so its draws
@@ -31,21 +32,40 @@ bool KorvidAudioProcessor::stagePassesAreExact (const SwitchRampValues& ramps, b
 void KorvidAudioProcessor::runStagePasses (const DelayBlockSnapshot& s, const SwitchRampValues& ramps, float* left,
                                            float* right, int numSamples) noexcept
 {
-    readInStagePass (s, ramps, left, right, numSamples);
-    shapeInStagePass (s, ramps, numSamples);
-    feedBackInStagePass (s, ramps, numSamples);
+    runStagePasses (SameSnapshot { s }, ramps, left, right, numSamples);
+}
+
+void KorvidAudioProcessor::runStagePasses (const DelayBlockSnapshot& previous, const DelayBlockSnapshot& current,
+                                           float step, int firstSample, const SwitchRampValues& ramps, float* left,
+                                           float* right, int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+        stagePass.snapshots[i] = DelayBlockSnapshot::interpolate (previous, current,
+                                                                  static_cast<float> (firstSample + i + 1) * step);
+
+    runStagePasses (SnapshotPerSample { stagePass.snapshots }, ramps, left, right, numSamples);
+}
+
+template <typename Snapshots>
+void KorvidAudioProcessor::runStagePasses (const Snapshots& snapshots, const SwitchRampValues& ramps, float* left,
+                                           float* right, int numSamples) noexcept
+{
+    readInStagePass (snapshots, ramps, left, right, numSamples);
+    shapeInStagePass (snapshots, ramps, numSamples);
+    feedBackInStagePass (snapshots, ramps, numSamples);
     writeInStagePass (ramps, numSamples);
-    outputInStagePass (s, ramps, left, right, numSamples);
+    outputInStagePass (snapshots, ramps, left, right, numSamples);
 }
 
 // Tail fades, input, motion and the reads; the write index stays where the run starts, so each
 // read looks `i` samples ahead of it.
-void KorvidAudioProcessor::readInStagePass (const DelayBlockSnapshot& snapshot, const SwitchRampValues& rampValues,
+template <typename Snapshots>
+[[gnu::noinline]] void KorvidAudioProcessor::readInStagePass (const Snapshots& snapshots, const SwitchRampValues& rampValues,
                                             const float* left, const float* right, int numSamples) noexcept
 {
     // Local copies: the buffers this pass writes could otherwise alias them, and every sample
     // would load them again.
-    const auto s = snapshot;
+    const auto snap = snapshots;
     const auto ramps = rampValues;
     auto& b = stagePass;
     const bool fadesMove = ! outputStage.tailFadesAreAtRest();
@@ -57,7 +77,7 @@ void KorvidAudioProcessor::readInStagePass (const DelayBlockSnapshot& snapshot, 
 
         b.tailFade[i][0] = outputStage.tailFade[0];
         b.tailFade[i][1] = outputStage.tailFade[1];
-        OutputStage::readInput (s.inputGain, left[i], right[i], b.input[i]);
+        OutputStage::readInput (snap[i].inputGain, left[i], right[i], b.input[i]);
 
         double motionOffset[2];
         motion.next (ramps.bucketBrigade, dspRandomState, motionOffset);
@@ -70,34 +90,43 @@ void KorvidAudioProcessor::readInStagePass (const DelayBlockSnapshot& snapshot, 
 }
 
 // Smear, spread, diffusion and the bucket-brigade model, which splits off the feedback path.
-void KorvidAudioProcessor::shapeInStagePass (const DelayBlockSnapshot& snapshot, const SwitchRampValues& rampValues,
+template <typename Snapshots>
+[[gnu::noinline]] void KorvidAudioProcessor::shapeInStagePass (const Snapshots& snapshots, const SwitchRampValues& rampValues,
                                              int numSamples) noexcept
 {
     // Local copies: the buffers this pass writes could otherwise alias them, and every sample
     // would load them again.
-    const auto s = snapshot;
+    const auto snap = snapshots;
     const auto ramps = rampValues;
     auto& b = stagePass;
 
     for (int i = 0; i < numSamples; ++i)
     {
-        toneStereo.smear (s, b.echo[i]);
-        ToneStereoStages::spread (s.stereoWidth, b.echo[i]);
+        toneStereo.smear (snap[i], b.echo[i]);
+        ToneStereoStages::spread (snap[i].stereoWidth, b.echo[i]);
         b.loopSignal[i][0] = b.echo[i][0];
         b.loopSignal[i][1] = b.echo[i][1];
     }
 
+    // Interpolated values that are the same at both ends of the run are the same throughout it.
     DiffuserChain* chains[2] { &diffuserLeft, &diffuserRight };
+    const auto& first = snap[0];
+    const auto& last = snap[numSamples - 1];
+    const bool diffusionHolds = first.diffusionCoefficient == last.diffusionCoefficient
+                             && first.diffusionAmount == last.diffusionAmount;
 
     for (int c = 0; c < 2; ++c)
-        if (! diffuseRun (*chains[c], &b.echo[0][c], 2, numSamples, s.diffusionCoefficient, s.diffusionAmount))
+        if (! (diffusionHolds
+               && diffuseRun (*chains[c], &b.echo[0][c], 2, numSamples, first.diffusionCoefficient,
+                              first.diffusionAmount)))
             for (int i = 0; i < numSamples; ++i)
-                b.echo[i][c] = diffuse (*chains[c], b.echo[i][c], s.diffusionCoefficient, s.diffusionAmount);
+                b.echo[i][c] = diffuse (*chains[c], b.echo[i][c], snap[i].diffusionCoefficient,
+                                        snap[i].diffusionAmount);
 
     // The low boost is taken out of the feedback path in the same sample as the model leaves it.
     for (int i = 0; i < numSamples; ++i)
     {
-        bucketBrigade.process (b.echo[i], b.feedback[i], ramps.bucketBrigade, s.companderAmount, bbdState,
+        bucketBrigade.process (b.echo[i], b.feedback[i], ramps.bucketBrigade, snap[i].companderAmount, bbdState,
                                dspRandomState);
 
         if (ramps.freeze < 1.0f)
@@ -107,12 +136,13 @@ void KorvidAudioProcessor::shapeInStagePass (const DelayBlockSnapshot& snapshot,
 
 // The feedback path up to the line input, which it leaves in `feedback`; under a full freeze the
 // gate stands still and the lines take only the loop.
-void KorvidAudioProcessor::feedBackInStagePass (const DelayBlockSnapshot& snapshot, const SwitchRampValues& rampValues,
+template <typename Snapshots>
+[[gnu::noinline]] void KorvidAudioProcessor::feedBackInStagePass (const Snapshots& snapshots, const SwitchRampValues& rampValues,
                                                 int numSamples) noexcept
 {
     // Local copies: the buffers this pass writes could otherwise alias them, and every sample
     // would load them again.
-    const auto s = snapshot;
+    const auto snap = snapshots;
     const auto ramps = rampValues;
     auto& b = stagePass;
     auto& path = feedbackPath;
@@ -132,8 +162,8 @@ void KorvidAudioProcessor::feedBackInStagePass (const DelayBlockSnapshot& snapsh
 
     for (int i = 0; i < numSamples; ++i)
     {
-        ToneStereoStages::exchangeChannels (s.crossfeedAmount, ramps.pingPong, b.feedback[i]);
-        toneStereo.filterFeedback (s, b.feedback[i]);
+        ToneStereoStages::exchangeChannels (snap[i].crossfeedAmount, ramps.pingPong, b.feedback[i]);
+        toneStereo.filterFeedback (snap[i], b.feedback[i]);
     }
 
     // The gate follows the input alone; repeat pitch counts its repeats from the onset count as
@@ -163,7 +193,7 @@ void KorvidAudioProcessor::feedBackInStagePass (const DelayBlockSnapshot& snapsh
     for (int i = 0; i < numSamples; ++i)
     {
         float line[2];
-        path.sum (b.feedback[i], b.input[i], s, ramps, bbdState, b.gate[i], line);
+        path.sum (b.feedback[i], b.input[i], snap[i], ramps, bbdState, b.gate[i], line);
         b.feedback[i][0] = line[0];
         b.feedback[i][1] = line[1];
     }
@@ -184,22 +214,23 @@ void KorvidAudioProcessor::writeInStagePass (const SwitchRampValues& rampValues,
     }
 }
 
-void KorvidAudioProcessor::outputInStagePass (const DelayBlockSnapshot& snapshot, const SwitchRampValues& rampValues, float* left,
+template <typename Snapshots>
+[[gnu::noinline]] void KorvidAudioProcessor::outputInStagePass (const Snapshots& snapshots, const SwitchRampValues& rampValues, float* left,
                                               float* right, int numSamples) noexcept
 {
     // Local copies: the buffers this pass writes could otherwise alias them, and every sample
     // would load them again.
-    const auto s = snapshot;
+    const auto snap = snapshots;
     const auto ramps = rampValues;
     auto& b = stagePass;
 
-    if (outputStage.tailFadesAreAtRest() && outputStage.wetGainIsSteady (s, ramps.freeze))
+    if (! Snapshots::perSample && outputStage.tailFadesAreAtRest() && outputStage.wetGainIsSteady (snap[0], ramps.freeze))
     {
         for (int i = 0; i < numSamples; ++i)
         {
-            toneStereo.filterOutput (s, b.echo[i]);
+            toneStereo.filterOutput (snap[i], b.echo[i]);
             float out[2];
-            outputStage.processSteady (s, b.echo[i], b.gate[i], b.input[i], out);
+            outputStage.processSteady (snap[i], b.echo[i], b.gate[i], b.input[i], out);
             left[i] = out[0];
             right[i] = out[1];
         }
@@ -210,9 +241,9 @@ void KorvidAudioProcessor::outputInStagePass (const DelayBlockSnapshot& snapshot
 
     for (int i = 0; i < numSamples; ++i)
     {
-        toneStereo.filterOutput (s, b.echo[i]);
+        toneStereo.filterOutput (snap[i], b.echo[i]);
         float out[2];
-        outputStage.process (s, b.echo[i], b.gate[i], b.input[i], ramps.freeze, b.effectiveDelay[i], feedbackPath,
+        outputStage.process (snap[i], b.echo[i], b.gate[i], b.input[i], ramps.freeze, b.effectiveDelay[i], feedbackPath,
                              b.tailFade[i], b.onsetAfter[i], out);
         left[i] = out[0];
         right[i] = out[1];

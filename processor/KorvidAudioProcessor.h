@@ -317,17 +317,25 @@ private:
     DelayBlockSnapshot buildSnapshot (const EngineBlock&) const noexcept;
     void setBlockTargets (const EngineBlock&) noexcept;
     void processSample (const DelayBlockSnapshot&, float& left, float& right) noexcept;
-    void processInStagePasses (const DelayBlockSnapshot&, bool motionMayDraw, float* left, float* right,
-                               int numSamples) noexcept;
+    void processInStagePasses (const DelayBlockSnapshot& previous, const DelayBlockSnapshot& current, bool interpolate,
+                               bool motionMayDraw, float* left, float* right, int numSamples) noexcept;
     bool stagePassesAreExact (const SwitchRampValues&, bool motionMayDraw, int numSamples) const noexcept;
     void runStagePasses (const DelayBlockSnapshot&, const SwitchRampValues&, float* left, float* right,
                          int numSamples) noexcept;
-    void readInStagePass (const DelayBlockSnapshot&, const SwitchRampValues&, const float* left, const float* right,
+    void runStagePasses (const DelayBlockSnapshot& previous, const DelayBlockSnapshot& current, float step,
+                         int firstSample, const SwitchRampValues&, float* left, float* right, int numSamples) noexcept;
+    template <typename Snapshots>
+    void runStagePasses (const Snapshots&, const SwitchRampValues&, float* left, float* right, int numSamples) noexcept;
+    template <typename Snapshots>
+    void readInStagePass (const Snapshots&, const SwitchRampValues&, const float* left, const float* right,
                           int numSamples) noexcept;
-    void shapeInStagePass (const DelayBlockSnapshot&, const SwitchRampValues&, int numSamples) noexcept;
-    void feedBackInStagePass (const DelayBlockSnapshot&, const SwitchRampValues&, int numSamples) noexcept;
+    template <typename Snapshots>
+    void shapeInStagePass (const Snapshots&, const SwitchRampValues&, int numSamples) noexcept;
+    template <typename Snapshots>
+    void feedBackInStagePass (const Snapshots&, const SwitchRampValues&, int numSamples) noexcept;
     void writeInStagePass (const SwitchRampValues&, int numSamples) noexcept;
-    void outputInStagePass (const DelayBlockSnapshot&, const SwitchRampValues&, float* left, float* right,
+    template <typename Snapshots>
+    void outputInStagePass (const Snapshots&, const SwitchRampValues&, float* left, float* right,
                             int numSamples) noexcept;
     StagePassBuffers stagePass;
     std::atomic<bool> stagePassesEnabled { true };

@@ -1,4 +1,5 @@
 #include "EngineTestSupport.h"
+#include "ModulationSourceFullPatch.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,7 @@ namespace
         const char* name;
         Settings first, second;   // the second set applies halfway
         int blockSize;
+        bool everyMatrixRow = false;   // all sixteen rows move their destinations in every block
     };
 
     Stereo render (const Case& c, bool stagePasses)
@@ -46,6 +48,9 @@ namespace
         Engine engine (48000.0, c.blockSize);
         engine->setStagePassesEnabled (stagePasses);
         engine.attachPlayHead().playing = true;
+
+        if (c.everyMatrixRow)
+            ModulationFullPatch::apply (*engine);
 
         for (const auto& [id, value] : c.first)
             engine.set (id, value);
@@ -102,6 +107,9 @@ TEST (StagePasses, GiveTheSampleLoopsOutputBitForBit)
         { "repitch to a short delay", { { "timeChangeMode", 0.0f }, { "feedbackL", 0.6f } },
           { { "delayL", 1.5f }, { "delayR", 25.0f } }, 64 },
         { "mutes and bypass", feedbackAndCharacter, { { "bypassL", 1.0f }, { "mixR", 0.2f } }, 1024 },
+        { "every matrix row moving", feedbackAndCharacter, { { "diffusion", 0.2f } }, 512, true },
+        { "every matrix row with the bucket brigade", { { "bucketBrigade", 1.0f }, { "noise", 0.4f } },
+          { { "repeatPitch", 3.0f } }, 300, true },
     };
 
     for (const auto& c : cases)
