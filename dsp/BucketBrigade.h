@@ -49,6 +49,15 @@ public:
     void processBucketBrigade (BbdChannelState state[2], const float input[2], float k, juce::Random& random,
                                float output[2]) const noexcept
     {
+        RandomDraws::InlineRandom generator (random);
+        processBucketBrigade (state, input, k, generator, output);
+        generator.storeIn (random);
+    }
+
+    // The same with the draws inline, for a caller that holds the generator over a block.
+    void processBucketBrigade (BbdChannelState state[2], const float input[2], float k,
+                               RandomDraws::InlineRandom& random, float output[2]) const noexcept
+    {
         // Whatever a non-finite sample would leave in the filters and envelopes is never used.
         bool broken[2];
         float x[2];
@@ -99,6 +108,15 @@ public:
     // path; `feedback` receives the feedback path. `ramp` is this sample's switch-ramp value.
     void process (float signal[2], float feedback[2], float ramp, float compander,
                   BbdChannelState state[2], juce::Random& random) noexcept
+    {
+        RandomDraws::InlineRandom generator (random);
+        process (signal, feedback, ramp, compander, state, generator);
+        generator.storeIn (random);
+    }
+
+    // The same with the draws inline, for a caller that holds the generator over a block.
+    void process (float signal[2], float feedback[2], float ramp, float compander,
+                  BbdChannelState state[2], RandomDraws::InlineRandom& random) noexcept
     {
         if (ramp > 0.0f)
         {
@@ -176,7 +194,7 @@ private:
     // The clock: between clocks the held sample keeps its value, so the model runs at the sample
     // rate divided by holdSamples. The noise grows with the signal up to |x| = 0.25 and is silent
     // in silence.
-    void clock (BbdChannelState& state, float x, float k, juce::Random& random) const noexcept
+    void clock (BbdChannelState& state, float x, float k, RandomDraws::InlineRandom& random) const noexcept
     {
         if (++state.holdCounter < settings.holdSamples)
             return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FastMath.h"
 #include "processor/RandomDraws.h"
 
 #include <algorithm>
@@ -50,6 +51,14 @@ public:
     // left, clock noise right.
     void next (float bbdRamp, juce::Random& random, double offset[2]) noexcept
     {
+        RandomDraws::InlineRandom generator (random);
+        next (bbdRamp, generator, offset);
+        generator.storeIn (random);
+    }
+
+    // The same with the draws inline, for a caller that holds the generator over a block.
+    void next (float bbdRamp, RandomDraws::InlineRandom& random, double offset[2]) noexcept
+    {
         for (int m = 0; m < 5; ++m)
             motionSmoothed[m] += (targets[m] - motionSmoothed[m]) * motionSmoothingCoefficient;
 
@@ -75,18 +84,26 @@ public:
     void computeMotionOffsets (float spin, float wow, float flutter, float drift, juce::Random& random,
                                double offset[2]) noexcept
     {
+        RandomDraws::InlineRandom generator (random);
+        computeMotionOffsets (spin, wow, flutter, drift, generator, offset);
+        generator.storeIn (random);
+    }
+
+    void computeMotionOffsets (float spin, float wow, float flutter, float drift, RandomDraws::InlineRandom& random,
+                               double offset[2]) noexcept
+    {
         float left = 0.0f, right = 0.0f;   // seconds
 
         if (spin > activeDepth)
         {
-            const float k = std::sin (static_cast<float> (spinPhase)) * spin * 0.004f;
+            const float k = FastMath::sin (static_cast<float> (spinPhase)) * spin * 0.004f;
             left += k;
             right -= k;
         }
 
         if (wow > activeDepth)
         {
-            const float k = std::sin (static_cast<float> (wowPhase)) * wow * 0.006f;
+            const float k = FastMath::sin (static_cast<float> (wowPhase)) * wow * 0.006f;
             left += k;
             right += k;
         }
@@ -94,8 +111,8 @@ public:
         if (flutter > activeDepth)
         {
             const auto phase = static_cast<float> (flutterPhase);
-            left += std::sin (phase + 0.7f) * flutter * 0.0015f;
-            right += std::sin (phase - 0.7f) * flutter * 0.0015f;
+            left += FastMath::sin (phase + 0.7f) * flutter * 0.0015f;
+            right += FastMath::sin (phase - 0.7f) * flutter * 0.0015f;
         }
 
         if (drift > activeDepth)

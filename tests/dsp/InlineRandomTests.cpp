@@ -1,0 +1,60 @@
+#include "processor/RandomDraws.h"
+
+#include <gtest/gtest.h>
+
+// The inline generator must be the framework's generator draw for draw, capped the same way,
+// and hand the stream back so that a juce::Random goes on where it left off.
+TEST (InlineRandom, DrawsExactlyWhatTheFrameworkGeneratorDraws)
+{
+    for (const juce::int64 seed : { juce::int64 { 0x4B564E45 }, juce::int64 { 1 }, juce::int64 { 0 }, juce::int64 { -7 },
+                                    juce::int64 { 0x7fffffffffffffff } })
+    {
+        juce::Random reference (seed);
+        juce::Random loaded (seed);
+        RandomDraws::InlineRandom generator (loaded);
+
+        for (int i = 0; i < 20000; ++i)
+        {
+            switch (i % 5)
+            {
+                case 0:  ASSERT_EQ (RandomDraws::unit (generator), RandomDraws::unit (reference)) << i; break;
+                case 1:  ASSERT_EQ (RandomDraws::bipolar (generator), RandomDraws::bipolar (reference)) << i; break;
+                case 2:  ASSERT_EQ (generator.nextInt(), reference.nextInt()) << i; break;
+                case 3:  ASSERT_EQ (generator.nextInt (1 + i % 97), reference.nextInt (1 + i % 97)) << i; break;
+                default: ASSERT_EQ (generator.nextBool(), reference.nextBool()) << i; break;
+            }
+        }
+
+        generator.storeIn (loaded);
+        EXPECT_EQ (loaded.getSeed(), reference.getSeed());
+        EXPECT_EQ (loaded.nextFloat(), reference.nextFloat());
+    }
+}
+
+// The framework's float draw can round up to 1; the capped unit draw never reaches it. A seed
+// whose next draw is the largest 32-bit value shows it.
+TEST (InlineRandom, CapsTheDrawThatRoundsUpToOne)
+{
+    const juce::int64 seedBeforeLargest = [] {
+        // Solve the step backwards: the state whose successor has all upper 32 bits set.
+        const std::uint64_t target = 0xffffffff0000ull;
+        const std::uint64_t inverse = 0xdfe05bcb1365ull;   // 0x5deece66d^-1 modulo 2^48
+        return static_cast<juce::int64> (((target - 11u) * inverse) & 0xffffffffffffull);
+    }();
+
+    juce::Random reference (seedBeforeLargest);
+    juce::Random loaded (seedBeforeLargest);
+    RandomDraws::InlineRandom generator (loaded);
+
+    const float drawn = RandomDraws::unit (generator);
+    EXPECT_EQ (drawn, RandomDraws::unit (reference));
+    EXPECT_EQ (drawn, RandomDraws::largestUnitDraw);
+}
+
+TEST (InlineRandom, LeavesAnUntouchedStreamAsItWas)
+{
+    juce::Random random (42);
+    RandomDraws::InlineRandom generator (random);
+    generator.storeIn (random);
+    EXPECT_EQ (random.getSeed(), 42);
+}
