@@ -62,21 +62,33 @@ void KorvidAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         return;
     }
 
-    // Most blocks change nothing: then every sample uses this block's values as they are.
-    if (! interpolate)
-    {
-        for (int i = 0; i < numSamples; ++i)
-            processSample (current, left[i], right[i]);
+    processSampleBySample (previous, current, interpolate, 1.0f / static_cast<float> (numSamples), left, right, 0,
+                           numSamples);
+}
 
-        return;
+// Samples `from` to `to` of the block one after another through every stage. Most blocks change
+// nothing: then every sample uses this block's values as they are; otherwise each sample
+// interpolates them, `step` (one over the block's length) apart, so that the last sample of the
+// block uses this block's values exactly.
+void KorvidAudioProcessor::processSampleBySample (const DelayBlockSnapshot& previous, const DelayBlockSnapshot& current,
+                                                  bool interpolate, float step, float* left, float* right, int from,
+                                                  int to) noexcept
+{
+    RandomDraws::InlineRandom random (dspRandomState);
+
+    if (interpolate)
+    {
+        for (int i = from; i < to; ++i)
+            processSample (DelayBlockSnapshot::interpolate (previous, current, static_cast<float> (i + 1) * step),
+                           random, left[i], right[i]);
+    }
+    else
+    {
+        for (int i = from; i < to; ++i)
+            processSample (current, random, left[i], right[i]);
     }
 
-    // The last sample of the block uses this block's values exactly.
-    const float step = 1.0f / static_cast<float> (numSamples);
-
-    for (int i = 0; i < numSamples; ++i)
-        processSample (DelayBlockSnapshot::interpolate (previous, current, static_cast<float> (i + 1) * step),
-                       left[i], right[i]);
+    random.storeIn (dspRandomState);
 }
 
 // Runs of samples go stage by stage where that gives exactly what the sample loop gives; the
@@ -102,20 +114,15 @@ void KorvidAudioProcessor::processInStagePasses (const DelayBlockSnapshot& previ
             continue;
         }
 
-        if (interpolate)
-            for (int i = start; i < start + n; ++i)
-                processSample (DelayBlockSnapshot::interpolate (previous, current, static_cast<float> (i + 1) * step),
-                               left[i], right[i]);
-        else
-            for (int i = start; i < start + n; ++i)
-                processSample (current, left[i], right[i]);
+        processSampleBySample (previous, current, interpolate, step, left, right, start, start + n);
     }
 }
 
 //==================================================================================================
 // One sample, stage by stage, with the block's values interpolated for this sample. Inlined
 // into the block's loop, which saves the cost of a call per sample.
-forcedinline void KorvidAudioProcessor::processSample (const DelayBlockSnapshot& s, float& left, float& right) noexcept
+forcedinline void KorvidAudioProcessor::processSample (const DelayBlockSnapshot& s, RandomDraws::InlineRandom& random,
+                                                       float& left, float& right) noexcept
 {
     const auto ramps = switchRamps.next();
     outputStage.stepTailFades();
@@ -124,7 +131,7 @@ forcedinline void KorvidAudioProcessor::processSample (const DelayBlockSnapshot&
     OutputStage::readInput (s.inputGain, left, right, in);
 
     double motionOffset[2];
-    motion.next (ramps.bucketBrigade, dspRandomState, motionOffset);
+    motion.next (ramps.bucketBrigade, random, motionOffset);
 
     float echo[2];
     double effectiveDelay[2];
@@ -140,7 +147,7 @@ forcedinline void KorvidAudioProcessor::processSample (const DelayBlockSnapshot&
 
     // The bucket-brigade model splits the echo into an output path (echo) and a feedback path.
     float feedbackSignal[2];
-    bucketBrigade.process (echo, feedbackSignal, ramps.bucketBrigade, s.companderAmount, bbdState, dspRandomState);
+    bucketBrigade.process (echo, feedbackSignal, ramps.bucketBrigade, s.companderAmount, bbdState, random);
     float line[2] { 0.0f, 0.0f };
 
     if (ramps.freeze < 1.0f)

@@ -13,6 +13,9 @@
 // Values that one stage leaves for a later one (the tail fades, the gate's onset counts and
 // gains) are kept per sample in the buffers, as the sample loop would have seen them.
 
+// Each pass stays a function of its own ([[gnu::noinline]]): inlined into one another, they would
+// crowd out the inlining of the stages inside them.
+
 namespace
 {
     // The five motion depths at their largest move a read by at most 21 ms.
@@ -60,7 +63,8 @@ void KorvidAudioProcessor::runStagePasses (const Snapshots& snapshots, const Swi
 // Tail fades, input, motion and the reads; the write index stays where the run starts, so each
 // read looks `i` samples ahead of it.
 template <typename Snapshots>
-[[gnu::noinline]] void KorvidAudioProcessor::readInStagePass (const Snapshots& snapshots, const SwitchRampValues& rampValues,
+[[gnu::noinline]]
+void KorvidAudioProcessor::readInStagePass (const Snapshots& snapshots, const SwitchRampValues& rampValues,
                                             const float* left, const float* right, int numSamples) noexcept
 {
     // Local copies: the buffers this pass writes could otherwise alias them, and every sample
@@ -69,6 +73,8 @@ template <typename Snapshots>
     const auto ramps = rampValues;
     auto& b = stagePass;
     const bool fadesMove = ! outputStage.tailFadesAreAtRest();
+
+    RandomDraws::InlineRandom random (dspRandomState);
 
     for (int i = 0; i < numSamples; ++i)
     {
@@ -80,18 +86,21 @@ template <typename Snapshots>
         OutputStage::readInput (snap[i].inputGain, left[i], right[i], b.input[i]);
 
         double motionOffset[2];
-        motion.next (ramps.bucketBrigade, dspRandomState, motionOffset);
+        motion.next (ramps.bucketBrigade, random, motionOffset);
         motion.advancePhases();
 
         for (int c = 0; c < 2; ++c)
             b.echo[i][c] = delayTime.readChannel (c, delayLines, motionOffset[c], b.effectiveDelay[i][c], i)
                          * b.tailFade[i][c];
     }
+
+    random.storeIn (dspRandomState);
 }
 
 // Smear, spread, diffusion and the bucket-brigade model, which splits off the feedback path.
 template <typename Snapshots>
-[[gnu::noinline]] void KorvidAudioProcessor::shapeInStagePass (const Snapshots& snapshots, const SwitchRampValues& rampValues,
+[[gnu::noinline]]
+void KorvidAudioProcessor::shapeInStagePass (const Snapshots& snapshots, const SwitchRampValues& rampValues,
                                              int numSamples) noexcept
 {
     // Local copies: the buffers this pass writes could otherwise alias them, and every sample
@@ -124,20 +133,25 @@ template <typename Snapshots>
                                         snap[i].diffusionAmount);
 
     // The low boost is taken out of the feedback path in the same sample as the model leaves it.
+    RandomDraws::InlineRandom random (dspRandomState);
+
     for (int i = 0; i < numSamples; ++i)
     {
         bucketBrigade.process (b.echo[i], b.feedback[i], ramps.bucketBrigade, snap[i].companderAmount, bbdState,
-                               dspRandomState);
+                               random);
 
         if (ramps.freeze < 1.0f)
             BucketBrigade::removeLowBoost (b.feedback[i], bbdState, ramps.bucketBrigade);
     }
+
+    random.storeIn (dspRandomState);
 }
 
 // The feedback path up to the line input, which it leaves in `feedback`; under a full freeze the
 // gate stands still and the lines take only the loop.
 template <typename Snapshots>
-[[gnu::noinline]] void KorvidAudioProcessor::feedBackInStagePass (const Snapshots& snapshots, const SwitchRampValues& rampValues,
+[[gnu::noinline]]
+void KorvidAudioProcessor::feedBackInStagePass (const Snapshots& snapshots, const SwitchRampValues& rampValues,
                                                 int numSamples) noexcept
 {
     // Local copies: the buffers this pass writes could otherwise alias them, and every sample
@@ -215,8 +229,9 @@ void KorvidAudioProcessor::writeInStagePass (const SwitchRampValues& rampValues,
 }
 
 template <typename Snapshots>
-[[gnu::noinline]] void KorvidAudioProcessor::outputInStagePass (const Snapshots& snapshots, const SwitchRampValues& rampValues, float* left,
-                                              float* right, int numSamples) noexcept
+[[gnu::noinline]]
+void KorvidAudioProcessor::outputInStagePass (const Snapshots& snapshots, const SwitchRampValues& rampValues,
+                                              float* left, float* right, int numSamples) noexcept
 {
     // Local copies: the buffers this pass writes could otherwise alias them, and every sample
     // would load them again.

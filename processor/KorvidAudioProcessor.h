@@ -316,7 +316,9 @@ private:
     void updateDelayTimes (const EngineBlock&) noexcept;
     DelayBlockSnapshot buildSnapshot (const EngineBlock&) const noexcept;
     void setBlockTargets (const EngineBlock&) noexcept;
-    void processSample (const DelayBlockSnapshot&, float& left, float& right) noexcept;
+    void processSampleBySample (const DelayBlockSnapshot& previous, const DelayBlockSnapshot& current, bool interpolate,
+                                float step, float* left, float* right, int from, int to) noexcept;
+    void processSample (const DelayBlockSnapshot&, RandomDraws::InlineRandom&, float& left, float& right) noexcept;
     void processInStagePasses (const DelayBlockSnapshot& previous, const DelayBlockSnapshot& current, bool interpolate,
                                bool motionMayDraw, float* left, float* right, int numSamples) noexcept;
     bool stagePassesAreExact (const SwitchRampValues&, bool motionMayDraw, int numSamples) const noexcept;
