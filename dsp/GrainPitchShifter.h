@@ -76,6 +76,21 @@ public:
         advance();
     }
 
+    // The same for a run of samples, `stride` apart in `input`.
+    void recordRun (const float* input, int stride, int numSamples) noexcept
+    {
+        if (length == 0)
+            return;
+
+        float* samples = buffer.data();
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            samples[writePos] = input[i * stride];
+            advance();
+        }
+    }
+
 private:
     int length = 0;                // L, 0 until prepared
     double phaseIncrement = 0.0;   // (1 - ratio) / smoothedGrain

@@ -42,6 +42,22 @@ public:
     // the model is engaged afresh, so that noise of an earlier engagement does not carry over.
     void setBlock (const MotionDepths& depths, bool bucketBrigadeOn, float bucketBrigadeRampNow) noexcept;
 
+    // Every depth stands at its target and none is active (the clock noise counts only while
+    // the bucket-brigade ramp, fixed at `bbdRamp`, is up): a step then changes no depth, gives
+    // both offsets 0 and draws nothing; only the phases move on.
+    bool isAtRest (float bbdRamp) const noexcept
+    {
+        for (int m = 0; m < 5; ++m)
+        {
+            const bool counts = m != clockIndex || bbdRamp > 0.0f;
+
+            if (motionSmoothed[m] != targets[m] || (counts && motionSmoothed[m] > activeDepth))
+                return false;
+        }
+
+        return true;
+    }
+
     // A panic silences the clock noise.
     void resetClockNoise() noexcept { clockNoiseState[0] = clockNoiseState[1] = 0.0f; }
 

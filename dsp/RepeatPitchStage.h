@@ -87,6 +87,16 @@ public:
             signal[c] = (1.0f - pitch) * signal[c] + pitch * shifted[c];
     }
 
+    // A run of samples while repeat pitch stands fully off: `process` would only record. Each
+    // entry of `signal` holds both channels.
+    void recordRun (const float signal[][2], int numSamples) noexcept
+    {
+        pitchShifterLeft.recordRun (&signal[0][0], 2, numSamples);
+        octaveShifterLeft.recordRun (&signal[0][0], 2, numSamples);
+        pitchShifterRight.recordRun (&signal[0][1], 2, numSamples);
+        octaveShifterRight.recordRun (&signal[0][1], 2, numSamples);
+    }
+
 private:
     struct BlockSettings
     {

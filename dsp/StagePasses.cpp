@@ -74,6 +74,7 @@ void KorvidAudioProcessor::readInStagePass (const Snapshots& snapshots, const Sw
     auto& b = stagePass;
     const bool fadesMove = ! outputStage.tailFadesAreAtRest();
 
+    const bool motionAtRest = motion.isAtRest (ramps.bucketBrigade);
     RandomDraws::InlineRandom random (dspRandomState);
 
     for (int i = 0; i < numSamples; ++i)
@@ -85,8 +86,11 @@ void KorvidAudioProcessor::readInStagePass (const Snapshots& snapshots, const Sw
         b.tailFade[i][1] = outputStage.tailFade[1];
         OutputStage::readInput (snap[i].inputGain, left[i], right[i], b.input[i]);
 
-        double motionOffset[2];
-        motion.next (ramps.bucketBrigade, random, motionOffset);
+        double motionOffset[2] {};
+
+        if (! motionAtRest)
+            motion.next (ramps.bucketBrigade, random, motionOffset);
+
         motion.advancePhases();
 
         for (int c = 0; c < 2; ++c)
@@ -200,9 +204,12 @@ void KorvidAudioProcessor::feedBackInStagePass (const Snapshots& snapshots, cons
         }
     }
 
-    for (int i = 0; i < numSamples; ++i)
-        repeatPitch.process (b.feedback[i], ramps.repeatPitch, ramps.octaveVoice, b.onsetBefore[i],
-                             b.effectiveDelay[i]);
+    if (ramps.repeatPitch <= 0.0f)
+        repeatPitch.recordRun (b.feedback, numSamples);
+    else
+        for (int i = 0; i < numSamples; ++i)
+            repeatPitch.process (b.feedback[i], ramps.repeatPitch, ramps.octaveVoice, b.onsetBefore[i],
+                                 b.effectiveDelay[i]);
 
     for (int i = 0; i < numSamples; ++i)
     {

@@ -88,6 +88,8 @@ TEST (StagePasses, GiveTheSampleLoopsOutputBitForBit)
     const Case cases[] = {
         { "defaults", {}, {}, 512 },
         { "defaults, odd blocks", {}, { { "delayL", 120.0f } }, 100 },
+        { "motion and repeat pitch raised later", { { "feedbackL", 0.7f } },
+          { { "spin", 0.5f }, { "flutter", 0.4f }, { "repeatPitch", 7.0f } }, 512 },
         { "ducking and fades raised later", { { "feedbackL", 0.5f } },
           { { "duck", 0.6f }, { "fadeIn", 30.0f }, { "gateEnabled", 1.0f }, { "fadeOut", 50.0f } }, 512 },
         { "feedback and every character stage", feedbackAndCharacter, { { "toneL", 0.5f } }, 512 },
