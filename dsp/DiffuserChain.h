@@ -127,13 +127,15 @@ inline bool diffuseRun (DiffuserChain& chain, float* signal, int stride, int num
 
     // The chain's outputs; a non-finite one (never reached from finite input and buffers)
     // empties the chain and passes its input, as the sample-wise form does.
-    bool allFinite = true;
+    int nonFinite = 0;
 
     for (int i = 0; i < numSamples; ++i)
     {
         offset[i] += inputGain * signal[i * stride];
-        allFinite = allFinite && std::isfinite (offset[i]);
+        nonFinite += std::isfinite (offset[i]) ? 0 : 1;
     }
+
+    const bool allFinite = nonFinite == 0;
 
     for (int i = 0; i < numSamples; ++i)
     {

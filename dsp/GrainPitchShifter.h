@@ -82,12 +82,22 @@ public:
         if (length == 0)
             return;
 
+        // In at most two stretches, up to the buffer's end and then from its start.
         float* samples = buffer.data();
 
-        for (int i = 0; i < numSamples; ++i)
+        for (int i = 0; i < numSamples;)
         {
-            samples[writePos] = input[i * stride];
-            advance();
+            const int stretch = std::min (numSamples - i, length - writePos);
+            float* at = samples + writePos;
+
+            for (int j = 0; j < stretch; ++j)
+                at[j] = input[(i + j) * stride];
+
+            i += stretch;
+            writePos += stretch;
+
+            if (writePos >= length)
+                writePos = 0;
         }
     }
 

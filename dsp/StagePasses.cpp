@@ -22,6 +22,34 @@ namespace
     constexpr double largestMotionSeconds = 0.004 + 0.006 + 0.0015 + 0.008 + 0.0015;
 }
 
+namespace
+{
+    // One placement's tone filters over a run, where `placement` gives the snapshot's weight of
+    // that placement (0: not placed there) and `tiltFor` the filters' settings. While the
+    // block's values hold, the settings are derived once for the run.
+    template <typename Snapshots>
+    void filterRun (ToneFilterBank& bank, const Snapshots& snap, float DelayBlockSnapshot::* placement,
+                    ToneTilt (*tiltFor) (const DelayBlockSnapshot&), float signal[][2], int numSamples) noexcept
+    {
+        if constexpr (Snapshots::perSample)
+        {
+            for (int i = 0; i < numSamples; ++i)
+                if (snap[i].*placement > 0.0f)
+                    tiltFor (snap[i]).apply (bank, signal[i]);
+        }
+        else
+        {
+            if (! (snap[0].*placement > 0.0f))
+                return;
+
+            const auto tilt = tiltFor (snap[0]);
+
+            for (int i = 0; i < numSamples; ++i)
+                tilt.apply (bank, signal[i]);
+        }
+    }
+}
+
 bool KorvidAudioProcessor::stagePassesAreExact (const SwitchRampValues& ramps, bool motionMayDraw,
                                                 int numSamples) const noexcept
 {
@@ -179,10 +207,10 @@ void KorvidAudioProcessor::feedBackInStagePass (const Snapshots& snapshots, cons
     }
 
     for (int i = 0; i < numSamples; ++i)
-    {
         ToneStereoStages::exchangeChannels (snap[i].crossfeedAmount, ramps.pingPong, b.feedback[i]);
-        toneStereo.filterFeedback (snap[i], b.feedback[i]);
-    }
+
+    filterRun (toneStereo.toneFeedbackState, snap, &DelayBlockSnapshot::toneAtFeedback, ToneStereoStages::feedbackTilt,
+               b.feedback, numSamples);
 
     // The gate follows the input alone; repeat pitch counts its repeats from the onset count as
     // it stood before the sample's gate step.
@@ -246,11 +274,13 @@ void KorvidAudioProcessor::outputInStagePass (const Snapshots& snapshots, const 
     const auto ramps = rampValues;
     auto& b = stagePass;
 
+    filterRun (toneStereo.toneOutputState, snap, &DelayBlockSnapshot::toneAtOutput, ToneStereoStages::outputTilt, b.echo,
+               numSamples);
+
     if (! Snapshots::perSample && outputStage.tailFadesAreAtRest() && outputStage.wetGainIsSteady (snap[0], ramps.freeze))
     {
         for (int i = 0; i < numSamples; ++i)
         {
-            toneStereo.filterOutput (snap[i], b.echo[i]);
             float out[2];
             outputStage.processSteady (snap[i], b.echo[i], b.gate[i], b.input[i], out);
             left[i] = out[0];
@@ -263,7 +293,6 @@ void KorvidAudioProcessor::outputInStagePass (const Snapshots& snapshots, const 
 
     for (int i = 0; i < numSamples; ++i)
     {
-        toneStereo.filterOutput (snap[i], b.echo[i]);
         float out[2];
         outputStage.process (snap[i], b.echo[i], b.gate[i], b.input[i], ramps.freeze, b.effectiveDelay[i], feedbackPath,
                              b.tailFade[i], b.onsetAfter[i], out);

@@ -73,59 +73,83 @@ struct ToneFilterBank
 // A filter's output is an affine function of its newest input: band = B + g a x and
 // low = L + g g a x, with B and L from the states alone. Written that way the input reaches the
 // output through one multiply and one add instead of the filter's whole chain, which the rest of
-// the sample waits on; the states advance beside it.
+// the sample waits on; the states advance beside it. What depends on the settings alone is
+// derived once, here, so that a run of samples with the same settings derives it once for all.
 //
 // A channel whose filter states have turned non-finite is emptied and passes its input.
-forcedinline void applyTilt (ToneFilterBank& bank, const ToneCoefficients& left, const ToneCoefficients& right,
-                             const float weight[2], float x[2]) noexcept
+struct ToneTilt
 {
-    constexpr int lanes = ToneFilterBank::lanes;
-    const float in[lanes] { x[0], x[1], x[0], x[1] };
-    const float g[lanes] { left.lowPassG, right.lowPassG, left.highPassG, right.highPassG };
-    const float a[lanes] { left.lowPassNorm, right.lowPassNorm, left.highPassNorm, right.highPassNorm };
-    float s1[lanes], s2[lanes], ga[lanes], gga[lanes], bandOffset[lanes], lowOffset[lanes];
+    static constexpr int lanes = ToneFilterBank::lanes;
+    float g[lanes], a[lanes], ga[lanes], gga[lanes];
+    float inputGain[2], weight[2], negativeTilt[2], damping[2];
+    bool towardLowPass[2];
 
-    // Worked on local copies of the states, which nothing else can alias: that is what lets the
-    // compiler run the four lanes as one.
-    for (int i = 0; i < lanes; ++i)
+    forcedinline ToneTilt (const ToneCoefficients& left, const ToneCoefficients& right, const float channelWeight[2]) noexcept
+        : g { left.lowPassG, right.lowPassG, left.highPassG, right.highPassG },
+          a { left.lowPassNorm, right.lowPassNorm, left.highPassNorm, right.highPassNorm }
     {
-        s1[i] = bank.s1[i];
-        s2[i] = bank.s2[i];
-    }
-
-    for (int i = 0; i < lanes; ++i)
-    {
-        ga[i] = g[i] * a[i];
-        gga[i] = g[i] * ga[i];
-        bandOffset[i] = a[i] * s1[i] - ga[i] * s2[i];
-        lowOffset[i] = s2[i] + g[i] * bandOffset[i];
-
-        const float band = bandOffset[i] + ga[i] * in[i];
-        const float low = lowOffset[i] + gga[i] * in[i];
-        bank.s1[i] = 2.0f * band - s1[i];
-        bank.s2[i] = 2.0f * low - s2[i];
-    }
-
-    const ToneCoefficients* tone[2] { &left, &right };
-
-    for (int c = 0; c < 2; ++c)
-    {
-        // y - x = slope x + offset: low-pass minus input below tone 0, high-pass minus input
-        // (x - k band - low - x) above it, each scaled by the tilt.
-        const float tilt = tone[c]->tilt;
-        const float k = tone[c]->damping;
-        const int h = c + 2;
-        const float slope = tilt < 0.0f ? -tilt * (gga[c] - 1.0f) : -tilt * (k * ga[h] + gga[h]);
-        const float offset = tilt < 0.0f ? -tilt * lowOffset[c] : -tilt * (k * bandOffset[h] + lowOffset[h]);
-        const float y = (1.0f + weight[c] * slope) * x[c] + weight[c] * offset;
-
-        if (! std::isfinite (y))
+        for (int i = 0; i < lanes; ++i)
         {
-            bank.clearChannel (c);
-            x[c] = std::isfinite (x[c]) ? x[c] : 0.0f;
-            continue;
+            ga[i] = g[i] * a[i];
+            gga[i] = g[i] * ga[i];
         }
 
-        x[c] = y;
+        const ToneCoefficients* tone[2] { &left, &right };
+
+        for (int c = 0; c < 2; ++c)
+        {
+            // y - x = slope x + offset: low-pass minus input below tone 0, high-pass minus input
+            // (x - k band - low - x) above it, each scaled by the tilt.
+            const float tilt = tone[c]->tilt;
+            const int h = c + 2;
+            weight[c] = channelWeight[c];
+            negativeTilt[c] = -tilt;
+            damping[c] = tone[c]->damping;
+            towardLowPass[c] = tilt < 0.0f;
+            const float slope = towardLowPass[c] ? -tilt * (gga[c] - 1.0f) : -tilt * (damping[c] * ga[h] + gga[h]);
+            inputGain[c] = 1.0f + weight[c] * slope;
+        }
     }
-}
+
+    forcedinline void apply (ToneFilterBank& bank, float x[2]) const noexcept
+    {
+        const float in[lanes] { x[0], x[1], x[0], x[1] };
+        float s1[lanes], s2[lanes], bandOffset[lanes], lowOffset[lanes];
+
+        // Worked on local copies of the states, which nothing else can alias: that is what lets
+        // the compiler run the four lanes as one.
+        for (int i = 0; i < lanes; ++i)
+        {
+            s1[i] = bank.s1[i];
+            s2[i] = bank.s2[i];
+        }
+
+        for (int i = 0; i < lanes; ++i)
+        {
+            bandOffset[i] = a[i] * s1[i] - ga[i] * s2[i];
+            lowOffset[i] = s2[i] + g[i] * bandOffset[i];
+
+            const float band = bandOffset[i] + ga[i] * in[i];
+            const float low = lowOffset[i] + gga[i] * in[i];
+            bank.s1[i] = 2.0f * band - s1[i];
+            bank.s2[i] = 2.0f * low - s2[i];
+        }
+
+        for (int c = 0; c < 2; ++c)
+        {
+            const int h = c + 2;
+            const float offset = towardLowPass[c] ? negativeTilt[c] * lowOffset[c]
+                                                  : negativeTilt[c] * (damping[c] * bandOffset[h] + lowOffset[h]);
+            const float y = inputGain[c] * x[c] + weight[c] * offset;
+
+            if (! std::isfinite (y))
+            {
+                bank.clearChannel (c);
+                x[c] = std::isfinite (x[c]) ? x[c] : 0.0f;
+                continue;
+            }
+
+            x[c] = y;
+        }
+    }
+};

@@ -68,23 +68,29 @@ public:
     }
 
     // Inside the loop a resonant setting is attenuated by 1/sqrt(Q), so repeats do not build up.
-    void filterFeedback (const DelayBlockSnapshot& s, float x[2]) noexcept
+    forcedinline static ToneTilt feedbackTilt (const DelayBlockSnapshot& s) noexcept
     {
-        if (! (s.toneAtFeedback > 0.0f))
-            return;
-
         const float weight[2] { s.toneAtFeedback * s.toneLeft.resonanceGain, s.toneAtFeedback * s.toneRight.resonanceGain };
-        applyTilt (toneFeedbackState, s.toneLeft, s.toneRight, weight, x);
+        return { s.toneLeft, s.toneRight, weight };
     }
 
     // At the output the resonance is heard at full strength.
+    forcedinline static ToneTilt outputTilt (const DelayBlockSnapshot& s) noexcept
+    {
+        const float weight[2] { s.toneAtOutput, s.toneAtOutput };
+        return { s.toneLeft, s.toneRight, weight };
+    }
+
+    void filterFeedback (const DelayBlockSnapshot& s, float x[2]) noexcept
+    {
+        if (s.toneAtFeedback > 0.0f)
+            feedbackTilt (s).apply (toneFeedbackState, x);
+    }
+
     void filterOutput (const DelayBlockSnapshot& s, float x[2]) noexcept
     {
-        if (! (s.toneAtOutput > 0.0f))
-            return;
-
-        const float weight[2] { s.toneAtOutput, s.toneAtOutput };
-        applyTilt (toneOutputState, s.toneLeft, s.toneRight, weight, x);
+        if (s.toneAtOutput > 0.0f)
+            outputTilt (s).apply (toneOutputState, x);
     }
 
 private:
