@@ -92,6 +92,18 @@ public:
         return lines.readClamped (channel, effectiveDelay, ahead);
     }
 
+    // The delay a channel reads in every sample of a run without motion, when it reads a single
+    // tap that stays put (Jump or Fade with no crossfade running or queued); otherwise -1.
+    double fixedTap (int channel, const DelayLines& lines) const noexcept
+    {
+        const auto& state = delayTimeState[channel];
+
+        if (mode == repitch || state.crossfadeRunning() || state.pendingDelay >= 0.0)
+            return -1.0;
+
+        return lines.clampDelay (state.currentDelay + 0.0);
+    }
+
     // A lower bound of every read delay of the next numSamples samples, before the motion
     // offset: the taps of a crossfade, the one queued behind it, and a Repitch glide that moves
     // at most 0.75 samples per sample.

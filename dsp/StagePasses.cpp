@@ -104,6 +104,7 @@ void KorvidAudioProcessor::readInStagePass (const Snapshots& snapshots, const Sw
 
     const bool motionAtRest = motion.isAtRest (ramps.bucketBrigade);
     RandomDraws::InlineRandom random (dspRandomState);
+    double motionOffset[StagePassBuffers::length][2] {};
 
     for (int i = 0; i < numSamples; ++i)
     {
@@ -114,15 +115,31 @@ void KorvidAudioProcessor::readInStagePass (const Snapshots& snapshots, const Sw
         b.tailFade[i][1] = outputStage.tailFade[1];
         OutputStage::readInput (snap[i].inputGain, left[i], right[i], b.input[i]);
 
-        double motionOffset[2] {};
-
         if (! motionAtRest)
-            motion.next (ramps.bucketBrigade, random, motionOffset);
+            motion.next (ramps.bucketBrigade, random, motionOffset[i]);
 
         motion.advancePhases();
+    }
 
-        for (int c = 0; c < 2; ++c)
-            b.echo[i][c] = delayTime.readChannel (c, delayLines, motionOffset[c], b.effectiveDelay[i][c], i)
+    // Each channel's reads move only its own delay-time state. A tap that stays put needs
+    // none of the time-change mode's steps.
+    for (int c = 0; c < 2; ++c)
+    {
+        const double tap = motionAtRest ? delayTime.fixedTap (c, delayLines) : -1.0;
+
+        if (tap >= 0.0)
+        {
+            for (int i = 0; i < numSamples; ++i)
+            {
+                b.effectiveDelay[i][c] = tap;
+                b.echo[i][c] = delayLines.readClamped (c, tap, i) * b.tailFade[i][c];
+            }
+
+            continue;
+        }
+
+        for (int i = 0; i < numSamples; ++i)
+            b.echo[i][c] = delayTime.readChannel (c, delayLines, motionOffset[i][c], b.effectiveDelay[i][c], i)
                          * b.tailFade[i][c];
     }
 
