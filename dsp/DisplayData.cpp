@@ -138,8 +138,26 @@ void KorvidAudioProcessor::publishOutputRun (const float* left, const float* rig
 
     scopeWriteIndex.store (scopeIndex, relaxed);
 
-    for (int i = 0; i < numSamples; ++i)
-        accumulateHistory (left[i], right[i]);
+    // The peaks over each stretch up to the next history point, then the point.
+    for (int i = 0; i < numSamples;)
+    {
+        const int stretch = std::min (numSamples - i, std::max (samplesPerHistoryPoint - historySampleCounter, 1));
+        float peakLeft = peakAccumulator[0], peakRight = peakAccumulator[1];
+
+        for (int j = i; j < i + stretch; ++j)
+        {
+            peakLeft = std::max (peakLeft, std::abs (left[j]));
+            peakRight = std::max (peakRight, std::abs (right[j]));
+        }
+
+        peakAccumulator[0] = peakLeft;
+        peakAccumulator[1] = peakRight;
+        historySampleCounter += stretch;
+        i += stretch;
+
+        if (historySampleCounter >= samplesPerHistoryPoint)
+            completeHistoryPoint();
+    }
 }
 
 // Each history point is the peak of its samples; each coarse point the largest of its points.
@@ -148,9 +166,12 @@ forcedinline void KorvidAudioProcessor::accumulateHistory (float left, float rig
     peakAccumulator[0] = std::max (peakAccumulator[0], std::abs (left));
     peakAccumulator[1] = std::max (peakAccumulator[1], std::abs (right));
 
-    if (++historySampleCounter < samplesPerHistoryPoint)
-        return;
+    if (++historySampleCounter >= samplesPerHistoryPoint)
+        completeHistoryPoint();
+}
 
+void KorvidAudioProcessor::completeHistoryPoint() noexcept
+{
     historySampleCounter = 0;
     const float pointLeft = std::clamp (peakAccumulator[0], 0.0f, largestHistoryPeak);
     const float pointRight = std::clamp (peakAccumulator[1], 0.0f, largestHistoryPeak);

@@ -165,7 +165,7 @@ public:
     // change nothing. The ducking envelopes still follow the input, so that ducking raised later
     // starts from where they stand.
     void processSteady (const DelayBlockSnapshot& s, const float echo[2], const float gate[2], const float in[2],
-                        float out[2]) noexcept
+                        bool thresholdSteady, float out[2]) noexcept
     {
         for (int c = 0; c < 2; ++c)
         {
@@ -174,7 +174,15 @@ public:
             out[c] = (in[c] * law.dry + gate[c] * echo[c] * law.wet) * s.outputGain;
         }
 
-        limit (s.limiterThresholdGain, out);
+        limit (s.limiterThresholdGain, out, ! thresholdSteady);
+    }
+
+    // The limiter's smoothed threshold stands where its next step toward `thresholdGain`
+    // changes nothing.
+    bool limiterThresholdIsSteady (float thresholdGain) const noexcept
+    {
+        return limiterThresholdSmoothed + (thresholdGain - limiterThresholdSmoothed) * limiterThresholdCoefficient
+            == limiterThresholdSmoothed;
     }
 
     // The wet output falls linearly to 0 over the last fade-out time of the gate window.
@@ -206,9 +214,11 @@ private:
 
     // Instantaneous attack: the envelope never falls below the current peak, so the output never
     // exceeds the smoothed threshold.
-    void limit (float thresholdGain, float out[2]) noexcept
+    void limit (float thresholdGain, float out[2], bool thresholdMoves = true) noexcept
     {
-        limiterThresholdSmoothed += (thresholdGain - limiterThresholdSmoothed) * limiterThresholdCoefficient;
+        if (thresholdMoves)
+            limiterThresholdSmoothed += (thresholdGain - limiterThresholdSmoothed) * limiterThresholdCoefficient;
+
         const float peak = std::max (std::abs (out[0]), std::abs (out[1]));
 
         // A new peak restarts the hold; while it holds the envelope stays, then it releases. Chosen

@@ -296,10 +296,12 @@ void KorvidAudioProcessor::outputInStagePass (const Snapshots& snapshots, const 
 
     if (! Snapshots::perSample && outputStage.tailFadesAreAtRest() && outputStage.wetGainIsSteady (snap[0], ramps.freeze))
     {
+        const bool thresholdSteady = outputStage.limiterThresholdIsSteady (snap[0].limiterThresholdGain);
+
         for (int i = 0; i < numSamples; ++i)
         {
             float out[2];
-            outputStage.processSteady (snap[i], b.echo[i], b.gate[i], b.input[i], out);
+            outputStage.processSteady (snap[i], b.echo[i], b.gate[i], b.input[i], thresholdSteady, out);
             left[i] = out[0];
             right[i] = out[1];
         }

@@ -228,6 +228,7 @@ public:
     void publishOutputSample (float left, float right) noexcept;
     void publishOutputRun (const float* left, const float* right, int numSamples) noexcept;
     void accumulateHistory (float left, float right) noexcept;
+    void completeHistoryPoint() noexcept;
 
     //==============================================================================================
     // Modulation source state (audio thread and prepareToPlay only) and its readers.
