@@ -2,6 +2,8 @@
 
 #include "StagePassBuffers.h"
 
+#include <juce_core/juce_core.h>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -22,6 +24,17 @@ void prepareDiffuser (DiffuserChain&, double sampleRate, bool rightChannel);
 
 // Silences a chain without changing its sizes.
 void clearDiffuser (DiffuserChain&) noexcept;
+
+// One allpass of one sample: the buffer slot gives the delayed sample and records the stage's
+// input; the stage input moves on to the next stage and `offset` gathers the output's part from
+// the delayed samples.
+forcedinline void allpassStep (float& slot, float& stageInput, float& offset, float g, float directGain) noexcept
+{
+    const float delayed = slot;
+    slot = stageInput + g * delayed;
+    stageInput = directGain * delayed - g * stageInput;
+    offset = directGain * delayed - g * offset;
+}
 
 // One sample through the chain's four allpasses with coefficient g, blended in by `amount`. The
 // allpasses run whatever the amount, so their buffers are current when diffusion is raised; a
@@ -44,13 +57,9 @@ inline float diffuse (DiffuserChain& chain, float input, float g, float amount) 
         if (length == 0)
             continue;
 
-        float* buffer = chain.buffers[k].data();
         auto& index = chain.indices[k];
-        const float delayed = buffer[index];
-        buffer[index] = stageInput + g * delayed;
-        stageInput = directGain * delayed - g * stageInput;
-        offset = directGain * delayed - g * offset;   // the output's part from the delayed samples
-        inputGain *= -g;                              // and its gain on this input
+        allpassStep (chain.buffers[k][static_cast<size_t> (index)], stageInput, offset, g, directGain);
+        inputGain *= -g;   // the output's gain on this sample's input
 
         if (++index >= length)
             index = 0;
@@ -108,12 +117,7 @@ inline bool diffuseRun (DiffuserChain& chain, float* signal, int stride, int num
             float* at = buffer + index;
 
             for (int j = 0; j < stretch; ++j)
-            {
-                const float delayed = at[j];
-                at[j] = stageInput[i + j] + g * delayed;
-                stageInput[i + j] = directGain * delayed - g * stageInput[i + j];
-                offset[i + j] = directGain * delayed - g * offset[i + j];
-            }
+                allpassStep (at[j], stageInput[i + j], offset[i + j], g, directGain);
 
             i += stretch;
             index += stretch;

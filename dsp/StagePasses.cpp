@@ -13,8 +13,10 @@
 // Values that one stage leaves for a later one (the tail fades, the gate's onset counts and
 // gains) are kept per sample in the buffers, as the sample loop would have seen them.
 
-// Each pass stays a function of its own ([[gnu::noinline]]): inlined into one another, they would
-// crowd out the inlining of the stages inside them.
+// Each pass works on local copies of the block's values and ramps: the buffers it writes could
+// otherwise alias them, and every sample would load them again. Each pass stays a function of its
+// own ([[gnu::noinline]]): inlined into one another, they would crowd out the inlining of the
+// stages inside them.
 
 namespace
 {
@@ -95,8 +97,6 @@ template <typename Snapshots>
 void KorvidAudioProcessor::readInStagePass (const Snapshots& snapshots, const SwitchRampValues& rampValues,
                                             const float* left, const float* right, int numSamples) noexcept
 {
-    // Local copies: the buffers this pass writes could otherwise alias them, and every sample
-    // would load them again.
     const auto snap = snapshots;
     const auto ramps = rampValues;
     auto& b = stagePass;
@@ -152,8 +152,6 @@ template <typename Snapshots>
 void KorvidAudioProcessor::shapeInStagePass (const Snapshots& snapshots, const SwitchRampValues& rampValues,
                                              int numSamples) noexcept
 {
-    // Local copies: the buffers this pass writes could otherwise alias them, and every sample
-    // would load them again.
     const auto snap = snapshots;
     const auto ramps = rampValues;
     auto& b = stagePass;
@@ -203,8 +201,6 @@ template <typename Snapshots>
 void KorvidAudioProcessor::feedBackInStagePass (const Snapshots& snapshots, const SwitchRampValues& rampValues,
                                                 int numSamples) noexcept
 {
-    // Local copies: the buffers this pass writes could otherwise alias them, and every sample
-    // would load them again.
     const auto snap = snapshots;
     const auto ramps = rampValues;
     auto& b = stagePass;
@@ -285,8 +281,6 @@ template <typename Snapshots>
 void KorvidAudioProcessor::outputInStagePass (const Snapshots& snapshots, const SwitchRampValues& rampValues,
                                               float* left, float* right, int numSamples) noexcept
 {
-    // Local copies: the buffers this pass writes could otherwise alias them, and every sample
-    // would load them again.
     const auto snap = snapshots;
     const auto ramps = rampValues;
     auto& b = stagePass;
