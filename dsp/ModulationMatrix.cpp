@@ -55,8 +55,25 @@ int KorvidAudioProcessor::getDestinationIndex (const juce::String& paramID) noex
 // In SYNC timing the two delay destinations move the sync divisions instead of the free times.
 void KorvidAudioProcessor::readDestinationValues (float values[numModDestinations]) const noexcept
 {
+    auto& conversions = destinationConversions;
+
     for (int d = 0; d < numModDestinations; ++d)
+    {
+        if (auto* parameter = conversions.floats[d])
+        {
+            // What getValue would give, converted only when the value has moved.
+            if (const float raw = parameter->get(); raw != conversions.raw[d])
+            {
+                conversions.raw[d] = raw;
+                conversions.normalised[d] = parameter->convertTo0to1 (raw);
+            }
+
+            values[d] = conversions.normalised[d];
+            continue;
+        }
+
         values[d] = destinationParameters[d] != nullptr ? destinationParameters[d]->getValue() : 0.0f;
+    }
 
     if (ParameterReading::index (mainParams.timingMode) != 0)
     {
@@ -88,8 +105,18 @@ float KorvidAudioProcessor::getModulatedValue (int destination, const float* nor
     if (destination < 0 || destination >= numModDestinations || destinationParameters[destination] == nullptr)
         return 0.0f;
 
-    const auto& range = destinationParameters[destination]->getNormalisableRange();
-    return range.snapToLegalValue (range.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, normalisedValues[destination])));
+    // The same normalised value gives the same value: converted again only when it moves.
+    auto& conversions = destinationConversions;
+    const float normalised = juce::jlimit (0.0f, 1.0f, normalisedValues[destination]);
+
+    if (normalised != conversions.modulatedFrom[destination])
+    {
+        const auto& range = destinationParameters[destination]->getNormalisableRange();
+        conversions.modulatedFrom[destination] = normalised;
+        conversions.modulated[destination] = range.snapToLegalValue (range.convertFrom0to1 (normalised));
+    }
+
+    return conversions.modulated[destination];
 }
 
 // The display path sums the offsets alone, without the base value and without clamping between

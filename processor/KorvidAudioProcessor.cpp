@@ -12,7 +12,14 @@ KorvidAudioProcessor::KorvidAudioProcessor()
       parameters (*this, &undoManager, "PARAMETERS", createParameterLayout())
 {
     for (int d = 0; d < numModDestinations; ++d)
+    {
         destinationParameters[d] = parameters.getParameter (destinationParamIDs[d]);
+
+        auto& conversions = destinationConversions;
+        conversions.floats[d] = dynamic_cast<juce::AudioParameterFloat*> (destinationParameters[d]);
+        conversions.raw[d] = conversions.modulatedFrom[d] = std::numeric_limits<float>::quiet_NaN();
+        conversions.normalised[d] = conversions.modulated[d] = 0.0f;
+    }
 
     cacheParameterPointers();
     StateBlob::buildFreshStateInHostOrder (parameters);

@@ -194,6 +194,17 @@ public:
     std::atomic<double> historyRate { 240.0 };
 
     juce::RangedAudioParameter* destinationParameters[numModDestinations] {};
+
+    // The destinations' conversions to and from the normalised range, redone only when what they
+    // convert changes (audio thread only; dsp/ModulationMatrix.cpp). NaN entries never match.
+    struct DestinationConversions
+    {
+        juce::AudioParameterFloat* floats[numModDestinations] {};
+        float raw[numModDestinations], normalised[numModDestinations];
+        float modulatedFrom[numModDestinations], modulated[numModDestinations];
+    };
+
+    mutable DestinationConversions destinationConversions;
     LfoParameterPointers lfoParams[numLfos];
     WanderParameterPointers wanderParams[numWanders];
     SeqParameterPointers seqParams[numSeqs];
