@@ -31,10 +31,17 @@ namespace
             return countingLookAndFeel.paints[&knob];
         }
 
+        // The look-and-feel change repaints the knob once, and that paint is not the refresh's.
+        // On a loaded machine it can land well after the change, so it is waited for.
         void countPaintsOf (juce::Slider& knob)
         {
             knob.setLookAndFeel (&countingLookAndFeel);
-            waitForRefresh();   // the window's first paint is not the refresh's
+            const auto giveUpAt = juce::Time::getMillisecondCounter() + 3000;
+
+            while (countingLookAndFeel.paints[&knob] == 0 && juce::Time::getMillisecondCounter() < giveUpAt)
+                pumpMessages (10);
+
+            waitForRefresh();
         }
 
         // Matrix row 1 routes LFO 1 to a destination (1-based, as the choice stores it).

@@ -58,7 +58,9 @@ TEST_F (ParameterLayout, HostSeesExactlyTheTableInHostOrder)
         EXPECT_NEAR (defaultValue, row.defaultValue, row.interval * 0.5f + 1.0e-4f);
 
         if (row.kind == Kind::Choice)
+        {
             EXPECT_EQ (dynamic_cast<juce::AudioParameterChoice*> (parameter)->choices.size(), row.numChoices);
+        }
     }
 }
 
