@@ -10,7 +10,7 @@
 // each stage waiting on the one before. Each entry holds both channels.
 struct StagePassBuffers
 {
-    static constexpr int length = 64;
+    static constexpr int length = 128;
 
     float input[length][2];             // after the input gain
     float tailFade[length][2];
