@@ -11,7 +11,9 @@
 // - motion and the bucket-brigade model do not both draw from the shared generator, so its draws
 //   keep their order.
 // Values that one stage leaves for a later one (the tail fades, the gate's onset counts and
-// gains) are kept per sample in the buffers, as the sample loop would have seen them.
+// gains) are kept per sample in the buffers, as the sample loop would have seen them. One case
+// is left out, as it never arises from finite input: a stage state that turns non-finite resets
+// itself, and in a run that reset comes before the later stages of the run's earlier samples.
 
 // Each pass works on local copies of the block's values and ramps: the buffers it writes could
 // otherwise alias them, and every sample would load them again. Each pass stays a function of its
@@ -22,10 +24,7 @@ namespace
 {
     // The five motion depths at their largest move a read by at most 21 ms.
     constexpr double largestMotionSeconds = 0.004 + 0.006 + 0.0015 + 0.008 + 0.0015;
-}
 
-namespace
-{
     // One placement's tone filters over a run, where `placement` gives the snapshot's weight of
     // that placement (0: not placed there) and `tiltFor` the filters' settings. While the
     // block's values hold, the settings are derived once for the run.
