@@ -97,14 +97,6 @@ public:
     }
 
     // Spin, wow, flutter and drift for the smoothed depths, in samples.
-    void computeMotionOffsets (float spin, float wow, float flutter, float drift, juce::Random& random,
-                               double offset[2]) noexcept
-    {
-        RandomDraws::InlineRandom generator (random);
-        computeMotionOffsets (spin, wow, flutter, drift, generator, offset);
-        generator.storeIn (random);
-    }
-
     void computeMotionOffsets (float spin, float wow, float flutter, float drift, RandomDraws::InlineRandom& random,
                                double offset[2]) noexcept
     {
