@@ -55,10 +55,7 @@ void KorvidAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 
     if (switchRamps.areAtRest() && stagePassesEnabled.load (std::memory_order_relaxed))
     {
-        const bool motionMayDraw = block[Destination::drift] > 0.0f || block[Destination::clockInstability] > 0.0f
-                                || motion.motionSmoothed[Motion::driftIndex] > Motion::activeDepth
-                                || motion.motionSmoothed[Motion::clockIndex] > Motion::activeDepth;
-        processInStagePasses (previous, current, interpolate, motionMayDraw, left, right, numSamples);
+        processInStagePasses (previous, current, interpolate, left, right, numSamples);
         return;
     }
 
@@ -94,8 +91,7 @@ void KorvidAudioProcessor::processSampleBySample (const DelayBlockSnapshot& prev
 // Runs of samples go stage by stage where that gives exactly what the sample loop gives; the
 // others, sample by sample. Interpolated values follow the block's samples across the runs.
 void KorvidAudioProcessor::processInStagePasses (const DelayBlockSnapshot& previous, const DelayBlockSnapshot& current,
-                                                 bool interpolate, bool motionMayDraw, float* left, float* right,
-                                                 int numSamples) noexcept
+                                                 bool interpolate, float* left, float* right, int numSamples) noexcept
 {
     const auto ramps = switchRamps.restingValues();
     const float step = 1.0f / static_cast<float> (numSamples);
@@ -104,7 +100,7 @@ void KorvidAudioProcessor::processInStagePasses (const DelayBlockSnapshot& previ
     {
         const int n = std::min (StagePassBuffers::length, numSamples - start);
 
-        if (stagePassesAreExact (ramps, motionMayDraw, n))
+        if (stagePassesAreExact (n))
         {
             if (interpolate)
                 runStagePasses (previous, current, step, start, ramps, left + start, right + start, n);

@@ -54,9 +54,11 @@ public:
         generator.storeIn (random);
     }
 
-    // The same with the draws inline, for a caller that holds the generator over a block.
-    void processBucketBrigade (BbdChannelState state[2], const float input[2], float k,
-                               RandomDraws::InlineRandom& random, float output[2]) const noexcept
+    // The same with the draws inline, for a caller that holds the generator over a block, or
+    // takes them from draws made ahead (see drawNoiseAhead).
+    template <typename Draws>
+    void processBucketBrigade (BbdChannelState state[2], const float input[2], float k, Draws& random,
+                               float output[2]) const noexcept
     {
         // Whatever a non-finite sample would leave in the filters and envelopes is never used.
         bool broken[2];
@@ -114,9 +116,10 @@ public:
         generator.storeIn (random);
     }
 
-    // The same with the draws inline, for a caller that holds the generator over a block.
-    void process (float signal[2], float feedback[2], float ramp, float compander,
-                  BbdChannelState state[2], RandomDraws::InlineRandom& random) noexcept
+    // The same with the draws inline, or made ahead.
+    template <typename Draws>
+    void process (float signal[2], float feedback[2], float ramp, float compander, BbdChannelState state[2],
+                  Draws& random) noexcept
     {
         if (ramp > 0.0f)
         {
@@ -148,6 +151,23 @@ public:
             signal[0] *= bbdLevelMatchGain;
             signal[1] *= bbdLevelMatchGain;
             bbdLevelMatchGain += (1.0f - bbdLevelMatchGain) * bbdLevelMatchCoefficient;
+        }
+    }
+
+    // The noise draws one sample of the model will make, made now, in the order the model makes
+    // them: a caller that runs the model later over a run of samples, while another stage draws
+    // from the same generator in each sample before it, keeps the generator's order this way.
+    // `holdCounters` follow the channels' clock counters through the run.
+    void drawNoiseAhead (int holdCounters[2], RandomDraws::InlineRandom& random, float* draws,
+                         int& count) const noexcept
+    {
+        for (int c = 0; c < 2; ++c)
+        {
+            if (++holdCounters[c] < settings.holdSamples)
+                continue;
+
+            holdCounters[c] = 0;
+            draws[count++] = RandomDraws::bipolar (random);
         }
     }
 
@@ -194,7 +214,8 @@ private:
     // The clock: between clocks the held sample keeps its value, so the model runs at the sample
     // rate divided by holdSamples. The noise grows with the signal up to |x| = 0.25 and is silent
     // in silence.
-    void clock (BbdChannelState& state, float x, float k, RandomDraws::InlineRandom& random) const noexcept
+    template <typename Draws>
+    void clock (BbdChannelState& state, float x, float k, Draws& random) const noexcept
     {
         if (++state.holdCounter < settings.holdSamples)
             return;

@@ -21,6 +21,11 @@ struct StagePassBuffers
     float gate[length][2];
     std::int64_t onsetBefore[length][2], onsetAfter[length][2];   // around each gate step
     DelayBlockSnapshot snapshots[length];   // while the block's values move: each sample's own
+
+    // The bucket-brigade model's noise draws of the run, made in the read pass right after each
+    // sample's motion draws, so that the shared generator's order is that of the sample loop.
+    float bucketBrigadeNoise[2 * length];
+    int bucketBrigadeNoiseCount = 0;
 };
 
 // The block's values for each sample of a run, as the stage passes read them: the same for every

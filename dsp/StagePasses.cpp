@@ -8,12 +8,14 @@
 //   exactly as the sample loop interpolates them;
 // - every read of the run lies before the run's first write, so no read misses a sample that the
 //   sample loop would have written first;
-// - motion and the bucket-brigade model do not both draw from the shared generator, so its draws
-//   keep their order.
+// - the shared generator's draws keep their order: motion and the bucket-brigade model both
+//   draw from it in every sample, so the read pass makes the model's draws of each sample right
+//   after that sample's motion draws, and the model takes them from there.
 // Values that one stage leaves for a later one (the tail fades, the gate's onset counts and
 // gains) are kept per sample in the buffers, as the sample loop would have seen them. One case
 // is left out, as it never arises from finite input: a stage state that turns non-finite resets
-// itself, and in a run that reset comes before the later stages of the run's earlier samples.
+// itself, and in a run that reset comes before the later stages of the run's earlier samples
+// (the model's clock, reset with it, then no longer takes the draws made for it in order).
 
 // Each pass works on local copies of the block's values and ramps: the buffers it writes could
 // otherwise alias them, and every sample would load them again. Each pass stays a function of its
@@ -51,12 +53,8 @@ namespace
     }
 }
 
-bool KorvidAudioProcessor::stagePassesAreExact (const SwitchRampValues& ramps, bool motionMayDraw,
-                                                int numSamples) const noexcept
+bool KorvidAudioProcessor::stagePassesAreExact (int numSamples) const noexcept
 {
-    if (ramps.bucketBrigade > 0.0f && motionMayDraw)
-        return false;
-
     const double shortestRead = delayTime.shortestDelayAhead (numSamples) - largestMotionSeconds * engineSampleRate;
     return shortestRead >= numSamples + 1.0;
 }
@@ -105,6 +103,10 @@ void KorvidAudioProcessor::readInStagePass (const Snapshots& snapshots, const Sw
     RandomDraws::InlineRandom random (dspRandomState);
     double motionOffset[StagePassBuffers::length][2] {};
 
+    const bool modelDraws = ramps.bucketBrigade > 0.0f;
+    int holdCounters[2] { bbdState[0].holdCounter, bbdState[1].holdCounter };
+    b.bucketBrigadeNoiseCount = 0;
+
     for (int i = 0; i < numSamples; ++i)
     {
         if (fadesMove)
@@ -116,6 +118,9 @@ void KorvidAudioProcessor::readInStagePass (const Snapshots& snapshots, const Sw
 
         if (! motionAtRest)
             motion.next (ramps.bucketBrigade, random, motionOffset[i]);
+
+        if (modelDraws)
+            bucketBrigade.drawNoiseAhead (holdCounters, random, b.bucketBrigadeNoise, b.bucketBrigadeNoiseCount);
 
         motion.advancePhases();
     }
@@ -179,18 +184,16 @@ void KorvidAudioProcessor::shapeInStagePass (const Snapshots& snapshots, const S
                                         snap[i].diffusionAmount);
 
     // The low boost is taken out of the feedback path in the same sample as the model leaves it.
-    RandomDraws::InlineRandom random (dspRandomState);
+    RandomDraws::DrawsMadeAhead noise { b.bucketBrigadeNoise, b.bucketBrigadeNoiseCount };
 
     for (int i = 0; i < numSamples; ++i)
     {
         bucketBrigade.process (b.echo[i], b.feedback[i], ramps.bucketBrigade, snap[i].companderAmount, bbdState,
-                               random);
+                               noise);
 
         if (ramps.freeze < 1.0f)
             BucketBrigade::removeLowBoost (b.feedback[i], bbdState, ramps.bucketBrigade);
     }
-
-    random.storeIn (dspRandomState);
 }
 
 // The feedback path up to the line input, which it leaves in `feedback`; under a full freeze the

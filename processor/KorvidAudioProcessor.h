@@ -332,8 +332,8 @@ private:
                                 float step, float* left, float* right, int from, int to) noexcept;
     void processSample (const DelayBlockSnapshot&, RandomDraws::InlineRandom&, float& left, float& right) noexcept;
     void processInStagePasses (const DelayBlockSnapshot& previous, const DelayBlockSnapshot& current, bool interpolate,
-                               bool motionMayDraw, float* left, float* right, int numSamples) noexcept;
-    bool stagePassesAreExact (const SwitchRampValues&, bool motionMayDraw, int numSamples) const noexcept;
+                               float* left, float* right, int numSamples) noexcept;
+    bool stagePassesAreExact (int numSamples) const noexcept;
     void runStagePasses (const DelayBlockSnapshot&, const SwitchRampValues&, float* left, float* right,
                          int numSamples) noexcept;
     void runStagePasses (const DelayBlockSnapshot& previous, const DelayBlockSnapshot& current, float step,

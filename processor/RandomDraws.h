@@ -91,4 +91,18 @@ namespace RandomDraws
     {
         return 2.0f * unit (random) - 1.0f;
     }
+
+    // Bipolar draws made earlier, handed out in the order they were made. A consumer that asks
+    // for more than were made gets 0 for the rest rather than reading past them.
+    struct DrawsMadeAhead
+    {
+        const float* draws = nullptr;
+        int count = 0;
+        int taken = 0;
+    };
+
+    inline float bipolar (DrawsMadeAhead& ahead) noexcept
+    {
+        return ahead.taken < ahead.count ? ahead.draws[ahead.taken++] : 0.0f;
+    }
 }

@@ -81,6 +81,20 @@ namespace
         { "toneMode", 2.0f }, { "toneL", -0.4f }, { "toneR", 0.3f }, { "resonance", 0.5f },
         { "outputLevel", 12.0f }, { "limiterThreshold", -12.0f },
     };
+
+    // The character stages with the bucket brigade (compander, noise, saturation), repeat pitch
+    // with its octave voice and every kind of motion, so that motion and the model both draw.
+    Settings everyStageSettings()
+    {
+        auto settings = feedbackAndCharacter;
+        settings.insert (settings.end(), {
+            { "bucketBrigade", 1.0f }, { "bbdCompander", 0.7f }, { "noise", 0.5f }, { "saturation", 0.6f },
+            { "bucketLoss", 0.3f }, { "clockInstability", 0.5f }, { "spin", 0.5f }, { "wow", 0.4f },
+            { "flutter", 0.3f }, { "drift", 0.6f }, { "repeatPitch", 7.0f }, { "pitchWindow", 12.0f } });
+        return settings;
+    }
+
+    const Settings everyStage = everyStageSettings();
 }
 
 TEST (StagePasses, GiveTheSampleLoopsOutputBitForBit)
@@ -112,6 +126,7 @@ TEST (StagePasses, GiveTheSampleLoopsOutputBitForBit)
         { "every matrix row moving", feedbackAndCharacter, { { "diffusion", 0.2f } }, 512, true },
         { "every matrix row with the bucket brigade", { { "bucketBrigade", 1.0f }, { "noise", 0.4f } },
           { { "repeatPitch", 3.0f } }, 300, true },
+        { "every stage and every matrix row", everyStage, { { "noise", 0.2f } }, 512, true },
     };
 
     for (const auto& c : cases)
