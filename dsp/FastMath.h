@@ -37,12 +37,13 @@ namespace FastMath
         constexpr double pi = 3.141592653589793;
         const double xd = x;
         const double q = xd * (1.0 / pi);
-        const auto n = static_cast<int> (q + (q >= 0.0 ? 0.5 : -0.5));
+        const auto n = static_cast<int> (q + std::copysign (0.5, q));
         const double r = xd - n * pi;
         const double s = r * r;
         const double sine = r + r * s * (-1.0 / 6.0 + s * (1.0 / 120.0 + s * (-1.0 / 5040.0 + s * (1.0 / 362880.0
                               + s * (-1.0 / 39916800.0)))));
-        return static_cast<float> ((n & 1) != 0 ? -sine : sine);
+        // An odd n flips the sign; as a product rather than a branch, a loop of sines vectorises.
+        return static_cast<float> (sine * static_cast<double> (1 - 2 * (n & 1)));
     }
 
     inline float tanh (float x) noexcept

@@ -72,14 +72,44 @@ public:
         generator.storeIn (random);
     }
 
-    // The same with the draws inline, for a caller that holds the generator over a block.
-    void next (float bbdRamp, RandomDraws::InlineRandom& random, double offset[2]) noexcept
+    // The four sines a sample reads: spin, wow and flutter's left and right, each a function of
+    // its phase alone.
+    static constexpr int sineCount = 4;
+
+    static float spinSine (double phase) noexcept { return FastMath::sin (static_cast<float> (phase)); }
+    static float wowSine (double phase) noexcept { return FastMath::sin (static_cast<float> (phase)); }
+    static float flutterSine (double phase, float offset) noexcept { return FastMath::sin (static_cast<float> (phase) + offset); }
+
+    // The sines computed when needed, from the phases as they stand.
+    struct SinesOfPhases
+    {
+        float spin (const Motion& m) const noexcept { return spinSine (m.spinPhase); }
+        float wow (const Motion& m) const noexcept { return wowSine (m.wowPhase); }
+        float flutterLeft (const Motion& m) const noexcept { return flutterSine (m.flutterPhase, 0.7f); }
+        float flutterRight (const Motion& m) const noexcept { return flutterSine (m.flutterPhase, -0.7f); }
+    };
+
+    // One sample's sines, computed ahead by computeSinesAhead.
+    struct SinesAhead
+    {
+        const float* values;
+
+        float spin (const Motion&) const noexcept { return values[0]; }
+        float wow (const Motion&) const noexcept { return values[1]; }
+        float flutterLeft (const Motion&) const noexcept { return values[2]; }
+        float flutterRight (const Motion&) const noexcept { return values[3]; }
+    };
+
+    // The same with the draws inline, for a caller that holds the generator over a block, and
+    // the sines from `sines`: by default those of the phases as they stand.
+    template <typename Sines = SinesOfPhases>
+    void next (float bbdRamp, RandomDraws::InlineRandom& random, double offset[2], const Sines& sines = {}) noexcept
     {
         for (int m = 0; m < 5; ++m)
             motionSmoothed[m] += (targets[m] - motionSmoothed[m]) * motionSmoothingCoefficient;
 
         computeMotionOffsets (motionSmoothed[spinIndex], motionSmoothed[wowIndex], motionSmoothed[flutterIndex],
-                              motionSmoothed[driftIndex], random, offset);
+                              motionSmoothed[driftIndex], random, sines, offset);
 
         const float clock = motionSmoothed[clockIndex];
 
@@ -96,31 +126,60 @@ public:
         }
     }
 
+    // The sines of the next `numSamples` samples, for a run that advances the phases once per
+    // sample: the same values each sample would compute, only all together, where the compiler
+    // runs several at once. The phases themselves do not move.
+    void computeSinesAhead (float sines[][sineCount], int numSamples) const noexcept
+    {
+        double spin = spinPhase, wow = wowPhase, flutter = flutterPhase;
+        double phases[maxSamplesAhead][3];
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            phases[i][0] = spin;
+            phases[i][1] = wow;
+            phases[i][2] = flutter;
+            advance (spin, spinIncrement);
+            advance (wow, wowIncrement);
+            advance (flutter, flutterIncrement);
+        }
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            sines[i][0] = spinSine (phases[i][0]);
+            sines[i][1] = wowSine (phases[i][1]);
+            sines[i][2] = flutterSine (phases[i][2], 0.7f);
+            sines[i][3] = flutterSine (phases[i][2], -0.7f);
+        }
+    }
+
+    static constexpr int maxSamplesAhead = 128;
+
     // Spin, wow, flutter and drift for the smoothed depths, in samples.
+    template <typename Sines>
     void computeMotionOffsets (float spin, float wow, float flutter, float drift, RandomDraws::InlineRandom& random,
-                               double offset[2]) noexcept
+                               const Sines& sines, double offset[2]) noexcept
     {
         float left = 0.0f, right = 0.0f;   // seconds
 
         if (spin > activeDepth)
         {
-            const float k = FastMath::sin (static_cast<float> (spinPhase)) * spin * 0.004f;
+            const float k = sines.spin (*this) * spin * 0.004f;
             left += k;
             right -= k;
         }
 
         if (wow > activeDepth)
         {
-            const float k = FastMath::sin (static_cast<float> (wowPhase)) * wow * 0.006f;
+            const float k = sines.wow (*this) * wow * 0.006f;
             left += k;
             right += k;
         }
 
         if (flutter > activeDepth)
         {
-            const auto phase = static_cast<float> (flutterPhase);
-            left += FastMath::sin (phase + 0.7f) * flutter * 0.0015f;
-            right += FastMath::sin (phase - 0.7f) * flutter * 0.0015f;
+            left += sines.flutterLeft (*this) * flutter * 0.0015f;
+            right += sines.flutterRight (*this) * flutter * 0.0015f;
         }
 
         if (drift > activeDepth)

@@ -103,6 +103,12 @@ void KorvidAudioProcessor::readInStagePass (const Snapshots& snapshots, const Sw
     RandomDraws::InlineRandom random (dspRandomState);
     double motionOffset[StagePassBuffers::length][2] {};
 
+    static_assert (StagePassBuffers::length <= Motion::maxSamplesAhead);
+    float motionSines[StagePassBuffers::length][Motion::sineCount];
+
+    if (! motionAtRest)
+        motion.computeSinesAhead (motionSines, numSamples);
+
     const bool modelDraws = ramps.bucketBrigade > 0.0f;
     int holdCounters[2] { bbdState[0].holdCounter, bbdState[1].holdCounter };
     b.bucketBrigadeNoiseCount = 0;
@@ -117,7 +123,7 @@ void KorvidAudioProcessor::readInStagePass (const Snapshots& snapshots, const Sw
         OutputStage::readInput (snap[i].inputGain, left[i], right[i], b.input[i]);
 
         if (! motionAtRest)
-            motion.next (ramps.bucketBrigade, random, motionOffset[i]);
+            motion.next (ramps.bucketBrigade, random, motionOffset[i], Motion::SinesAhead { motionSines[i] });
 
         if (modelDraws)
             bucketBrigade.drawNoiseAhead (holdCounters, random, b.bucketBrigadeNoise, b.bucketBrigadeNoiseCount);
