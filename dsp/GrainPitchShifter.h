@@ -41,14 +41,7 @@ public:
         updateGrain (grainMs);
         followGrain();
 
-        // Tap A at the grain phase, tap B half a grain away, both 8 .. smoothedGrain - 8 samples
-        // behind the newest sample.
-        const double span = smoothedGrain - 16.0;
-        const double delayA = grainPhase * span + 8.0;
-        const double delayB = grainPhase < 0.5 ? delayA + 0.5 * span : delayA - 0.5 * span;
-
-        const float tapB = readAt (delayB);
-        const float output = tapB + tapAWeight (grainPhase) * (readAt (delayA) - tapB);
+        const float output = readGrains (writePos, grainPhase, smoothedGrain - 16.0);
 
         // Above unity the phase runs backwards, so the delays shrink and the taps read faster than
         // real time.
@@ -64,6 +57,33 @@ public:
         }
 
         return output;
+    }
+
+    // A run of samples, `stride` apart in `input` and `output`, each sample's transposition
+    // `semitoneStride` apart in `semitones` (0: one for the whole run): exactly what `process`
+    // gives sample by sample. Where the settings hold and the grain has settled, the shifter's
+    // position and phase stay in registers from one sample to the next.
+    void processRun (const float* input, const float* semitones, int semitoneStride, float grainMs, float* output,
+                     int stride, int numSamples) noexcept
+    {
+        for (int i = 0; i < numSamples;)
+        {
+            const float step = semitones[i * semitoneStride];
+
+            if (! isSteadyFor (step, grainMs))
+            {
+                output[i * stride] = process (input[i * stride], step, grainMs);
+                ++i;
+                continue;
+            }
+
+            int end = i + 1;
+
+            while (end < numSamples && semitones[end * semitoneStride] == step)
+                ++end;
+
+            i += processSteady (input + i * stride, output + i * stride, stride, end - i);
+        }
     }
 
     // Records the input without reading, so the buffer is current when the shifter is needed.
@@ -132,10 +152,61 @@ private:
 
     static inline const WindowTable windowTable;
 
+    // Tap A at the grain phase, tap B half a grain away, both 8 .. span + 8 samples behind the
+    // newest sample, which is at `position`.
+    float readGrains (int position, double phase, double span) const noexcept
+    {
+        const double delayA = phase * span + 8.0;
+        const double delayB = phase < 0.5 ? delayA + 0.5 * span : delayA - 0.5 * span;
+
+        const float tapB = readAt (delayB, position);
+        return tapB + tapAWeight (phase) * (readAt (delayA, position) - tapB);
+    }
+
+    // A sample of `process` changes nothing but the buffer, the position and the phase.
+    bool isSteadyFor (float semitones, float grainMs) const noexcept
+    {
+        return length > 0 && grainSettled && semitones == lastSemitones && grainMs == lastGrainMs;
+    }
+
+    // `process` over samples for which the shifter is steady. A broken output empties the
+    // shifter, as in `process`, and ends the stretch: it returns how many samples it took.
+    int processSteady (const float* input, float* output, int stride, int numSamples) noexcept
+    {
+        const double span = smoothedGrain - 16.0;
+        const double increment = phaseIncrement;
+        int position = writePos;
+        double phase = grainPhase;
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            buffer[static_cast<size_t> (position)] = input[i * stride];
+            const float out = readGrains (position, phase, span);
+            phase = fractionalPart (phase + increment);
+
+            if (++position >= length)
+                position = 0;
+
+            if (! std::isfinite (out))
+            {
+                clear();
+                output[i * stride] = 0.0f;
+                return i + 1;
+            }
+
+            output[i * stride] = out;
+        }
+
+        writePos = position;
+        grainPhase = phase;
+        return numSamples;
+    }
+
     static float tapAWeight (double phase) noexcept
     {
+        // The phase lies in 0..1, so the index fits an int, whose conversion is the cheaper one.
         const double position = phase * WindowTable::size;
-        const auto i = static_cast<size_t> (position);
+        const auto i = static_cast<int> (position);
         const auto fraction = static_cast<float> (position - static_cast<double> (i));
         const float* weights = windowTable.tapAWeights.data();
         return weights[i] + fraction * (weights[i + 1] - weights[i]);
@@ -203,15 +274,16 @@ private:
         phaseIncrement = (1.0 - ratio) / smoothedGrain;
     }
 
-    // The buffer `delay` samples behind the newest sample, linearly interpolated between the two
-    // samples around it. The indices are found in integers: the delay's whole part gives the
-    // newer sample, the one before it the older, and the delay's fraction the weight of the older.
-    float readAt (double delay) const noexcept
+    // The buffer `delay` samples behind the newest sample (at `position`), linearly interpolated
+    // between the two samples around it. The indices are found in integers: the delay's whole part
+    // gives the newer sample, the one before it the older, and the delay's fraction the weight of
+    // the older.
+    float readAt (double delay, int position) const noexcept
     {
         const auto whole = static_cast<int> (delay);
         const auto fraction = static_cast<float> (delay - whole);
 
-        int newer = writePos - whole;
+        int newer = position - whole;
 
         if (newer < 0)
             newer += length;

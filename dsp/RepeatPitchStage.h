@@ -3,6 +3,7 @@
 #include "GrainPitchShifter.h"
 #include "PitchWindow.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -72,8 +73,10 @@ public:
 
         if (octave > 0.0f)
         {
-            addOctaveVoice (octaveShifterLeft, octaveHighPassLeft, signal[0], octave, shifted[0]);
-            addOctaveVoice (octaveShifterRight, octaveHighPassRight, signal[1], octave, shifted[1]);
+            addOctaveVoice (octaveShifterLeft.process (signal[0], block.octaveSemitones, block.grainMs),
+                            octaveHighPassLeft, octave, shifted[0]);
+            addOctaveVoice (octaveShifterRight.process (signal[1], block.octaveSemitones, block.grainMs),
+                            octaveHighPassRight, octave, shifted[1]);
         }
         else
         {
@@ -85,6 +88,16 @@ public:
         // input, so the input passes through one multiply and one add.
         for (int c = 0; c < 2; ++c)
             signal[c] = (1.0f - pitch) * signal[c] + pitch * shifted[c];
+    }
+
+    // `process` over a run of samples while the two ramps hold, each shifter over the whole run
+    // before the next. Each entry of the arrays holds both channels.
+    void processRun (float signal[][2], float pitch, float octave, const std::int64_t samplesSinceOnset[][2],
+                     const double delaySamples[][2], int numSamples) noexcept
+    {
+        for (int start = 0; start < numSamples; start += maxRun)
+            processShortRun (signal + start, pitch, octave, samplesSinceOnset + start, delaySamples + start,
+                             std::min (maxRun, numSamples - start));
     }
 
     // A run of samples while repeat pitch stands fully off: `process` would only record. Each
@@ -108,6 +121,62 @@ private:
 
     BlockSettings block;
 
+    static constexpr int maxRun = 128;
+
+    void processShortRun (float signal[][2], float pitch, float octave, const std::int64_t samplesSinceOnset[][2],
+                          const double delaySamples[][2], int numSamples) noexcept
+    {
+        if (pitch <= 0.0f)
+        {
+            recordRun (signal, numSamples);
+            return;
+        }
+
+        // Each sample's transposition per channel; with the window out of use, one for the run.
+        float steps[maxRun][2];
+        int stepStride = 0;
+        steps[0][0] = steps[0][1] = block.semitones;
+
+        if (! block.direct)
+        {
+            stepStride = 2;
+
+            for (int i = 0; i < numSamples; ++i)
+                for (int c = 0; c < 2; ++c)
+                    steps[i][c] = pitchWindowStep (c, block.semitones, block.window, block.mode, delaySamples[i][c],
+                                                   samplesSinceOnset[i][c]);
+        }
+
+        float shifted[maxRun][2];
+        pitchShifterLeft.processRun (&signal[0][0], &steps[0][0], stepStride, block.grainMs, &shifted[0][0], 2, numSamples);
+        pitchShifterRight.processRun (&signal[0][1], &steps[0][1], stepStride, block.grainMs, &shifted[0][1], 2,
+                                      numSamples);
+
+        if (octave > 0.0f)
+        {
+            float octaveVoice[maxRun][2];
+            octaveShifterLeft.processRun (&signal[0][0], &block.octaveSemitones, 0, block.grainMs, &octaveVoice[0][0],
+                                          2, numSamples);
+            octaveShifterRight.processRun (&signal[0][1], &block.octaveSemitones, 0, block.grainMs, &octaveVoice[0][1],
+                                           2, numSamples);
+
+            for (int i = 0; i < numSamples; ++i)
+            {
+                addOctaveVoice (octaveVoice[i][0], octaveHighPassLeft, octave, shifted[i][0]);
+                addOctaveVoice (octaveVoice[i][1], octaveHighPassRight, octave, shifted[i][1]);
+            }
+        }
+        else
+        {
+            octaveShifterLeft.recordRun (&signal[0][0], 2, numSamples);
+            octaveShifterRight.recordRun (&signal[0][1], 2, numSamples);
+        }
+
+        for (int i = 0; i < numSamples; ++i)
+            for (int c = 0; c < 2; ++c)
+                signal[i][c] = (1.0f - pitch) * signal[i][c] + pitch * shifted[i][c];
+    }
+
     void recordAll (const float signal[2]) noexcept
     {
         pitchShifterLeft.record (signal[0]);
@@ -117,9 +186,9 @@ private:
     }
 
     // Both voices summed and high-passed, faded in by the octave ramp.
-    void addOctaveVoice (GrainPitchShifter& shifter, float& lowPass, float input, float octave, float& shifted) noexcept
+    void addOctaveVoice (float octaveShifted, float& lowPass, float octave, float& shifted) noexcept
     {
-        const float sum = (shifted + shifter.process (input, block.octaveSemitones, block.grainMs)) * 0.7071f;
+        const float sum = (shifted + octaveShifted) * 0.7071f;
         lowPass = octaveHighPassCoefficient * lowPass + (1.0f - octaveHighPassCoefficient) * sum;
 
         if (! std::isfinite (lowPass))

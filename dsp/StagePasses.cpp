@@ -253,12 +253,8 @@ void KorvidAudioProcessor::feedBackInStagePass (const Snapshots& snapshots, cons
         }
     }
 
-    if (ramps.repeatPitch <= 0.0f)
-        repeatPitch.recordRun (b.feedback, numSamples);
-    else
-        for (int i = 0; i < numSamples; ++i)
-            repeatPitch.process (b.feedback[i], ramps.repeatPitch, ramps.octaveVoice, b.onsetBefore[i],
-                                 b.effectiveDelay[i]);
+    repeatPitch.processRun (b.feedback, ramps.repeatPitch, ramps.octaveVoice, b.onsetBefore, b.effectiveDelay,
+                            numSamples);
 
     for (int i = 0; i < numSamples; ++i)
     {
