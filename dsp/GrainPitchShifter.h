@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -86,6 +87,28 @@ public:
         }
     }
 
+    // `processRun` for two shifters at once, `a` taking the even and `b` the odd entries of
+    // `input` and `output` (a pair of channels side by side), both at `semitones`. Two shifters
+    // that stand at the same position and phase with the same settings read their buffers at the
+    // same delays with the same window weights: while they stay in step, that arithmetic is done
+    // once for both. Out of step, each runs on its own.
+    static void processRunInStep (GrainPitchShifter& a, GrainPitchShifter& b, const float* input, float semitones,
+                                  float grainMs, float* output, int numSamples) noexcept
+    {
+        for (int i = 0; i < numSamples;)
+        {
+            if (! (a.isSteadyFor (semitones, grainMs) && b.isSteadyFor (semitones, grainMs) && a.isInStepWith (b)))
+            {
+                output[2 * i] = a.process (input[2 * i], semitones, grainMs);
+                output[2 * i + 1] = b.process (input[2 * i + 1], semitones, grainMs);
+                ++i;
+                continue;
+            }
+
+            i += processSteadyInStep (a, b, input + 2 * i, output + 2 * i, numSamples - i);
+        }
+    }
+
     // Records the input without reading, so the buffer is current when the shifter is needed.
     void record (float input) noexcept
     {
@@ -152,21 +175,136 @@ private:
 
     static inline const WindowTable windowTable;
 
-    // Tap A at the grain phase, tap B half a grain away, both 8 .. span + 8 samples behind the
-    // newest sample, which is at `position`.
+    // Where the two taps read and how they are weighted, for a buffer whose newest sample is at
+    // `position`: tap A at the grain phase, tap B half a grain away, both 8 .. span + 8 samples
+    // behind the newest sample. It depends on the buffer's length, not on its content, so that
+    // two shifters in step share it.
+    // A read `delay` samples behind the newest sample (at `position`), linearly interpolated
+    // between the two samples around it. The indices are found in integers: the delay's whole part
+    // gives the newer sample, the one before it the older, and the delay's fraction the weight of
+    // the older.
+    struct Tap
+    {
+        int newer = 0, older = 0;
+        float fraction = 0.0f;
+
+        Tap() = default;
+
+        Tap (double delay, int position, int length) noexcept
+        {
+            const auto whole = static_cast<int> (delay);
+            fraction = static_cast<float> (delay - whole);
+            newer = position - whole;
+
+            if (newer < 0)
+                newer += length;
+
+            older = newer > 0 ? newer - 1 : length - 1;
+        }
+
+        float read (const float* samples) const noexcept
+        {
+            const float a = samples[newer];
+            return a + (samples[older] - a) * fraction;
+        }
+    };
+
+    struct Taps
+    {
+        Tap a, b;
+        float weightA;
+
+        Taps (int position, double phase, double span, int length) noexcept
+            : weightA (tapAWeight (phase))
+        {
+            const double delayA = phase * span + 8.0;
+            const double delayB = phase < 0.5 ? delayA + 0.5 * span : delayA - 0.5 * span;
+            a = Tap (delayA, position, length);
+            b = Tap (delayB, position, length);
+        }
+
+        float read (const float* samples) const noexcept
+        {
+            const float tapB = b.read (samples);
+            return tapB + weightA * (a.read (samples) - tapB);
+        }
+    };
+
     float readGrains (int position, double phase, double span) const noexcept
     {
-        const double delayA = phase * span + 8.0;
-        const double delayB = phase < 0.5 ? delayA + 0.5 * span : delayA - 0.5 * span;
-
-        const float tapB = readAt (delayB, position);
-        return tapB + tapAWeight (phase) * (readAt (delayA, position) - tapB);
+        return Taps (position, phase, span, length).read (buffer.data());
     }
 
     // A sample of `process` changes nothing but the buffer, the position and the phase.
     bool isSteadyFor (float semitones, float grainMs) const noexcept
     {
         return length > 0 && grainSettled && semitones == lastSemitones && grainMs == lastGrainMs;
+    }
+
+    // The same position, phase, grain and phase increment, bit for bit.
+    bool isInStepWith (const GrainPitchShifter& other) const noexcept
+    {
+        const auto same = [] (double x, double y) { return std::memcmp (&x, &y, sizeof x) == 0; };
+        return length == other.length && writePos == other.writePos && same (grainPhase, other.grainPhase)
+            && same (smoothedGrain, other.smoothedGrain) && same (phaseIncrement, other.phaseIncrement);
+    }
+
+    // `processSteady` for two steady shifters in step, their samples interleaved in `input` and
+    // `output`. A broken output of either ends the stretch, as it does alone: that shifter is
+    // emptied, the other keeps the sample's step. Returns how many samples it took.
+    static int processSteadyInStep (GrainPitchShifter& a, GrainPitchShifter& b, const float* input, float* output,
+                                    int numSamples) noexcept
+    {
+        const double span = a.smoothedGrain - 16.0;
+        const double increment = a.phaseIncrement;
+        const int length = a.length;
+        float* samplesA = a.buffer.data();
+        float* samplesB = b.buffer.data();
+        int position = a.writePos;
+        double phase = a.grainPhase;
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            samplesA[position] = input[2 * i];
+            samplesB[position] = input[2 * i + 1];
+
+            const Taps taps (position, phase, span, length);
+            const float outA = taps.read (samplesA);
+            const float outB = taps.read (samplesB);
+            phase = fractionalPart (phase + increment);
+
+            if (++position >= length)
+                position = 0;
+
+            if (! (std::isfinite (outA) && std::isfinite (outB)))
+            {
+                output[2 * i] = a.endStepAfterBrokenOutput (outA, position, phase);
+                output[2 * i + 1] = b.endStepAfterBrokenOutput (outB, position, phase);
+                return i + 1;
+            }
+
+            output[2 * i] = outA;
+            output[2 * i + 1] = outB;
+        }
+
+        a.writePos = b.writePos = position;
+        a.grainPhase = b.grainPhase = phase;
+        return numSamples;
+    }
+
+    // After a sample in step in which one of the two outputs broke: a broken one empties its
+    // shifter and gives 0, a sound one keeps the sample's position and phase.
+    float endStepAfterBrokenOutput (float out, int position, double phase) noexcept
+    {
+        if (! std::isfinite (out))
+        {
+            clear();
+            return 0.0f;
+        }
+
+        writePos = position;
+        grainPhase = phase;
+        return out;
     }
 
     // `process` over samples for which the shifter is steady. A broken output empties the
@@ -274,22 +412,4 @@ private:
         phaseIncrement = (1.0 - ratio) / smoothedGrain;
     }
 
-    // The buffer `delay` samples behind the newest sample (at `position`), linearly interpolated
-    // between the two samples around it. The indices are found in integers: the delay's whole part
-    // gives the newer sample, the one before it the older, and the delay's fraction the weight of
-    // the older.
-    float readAt (double delay, int position) const noexcept
-    {
-        const auto whole = static_cast<int> (delay);
-        const auto fraction = static_cast<float> (delay - whole);
-
-        int newer = position - whole;
-
-        if (newer < 0)
-            newer += length;
-
-        const int older = newer > 0 ? newer - 1 : length - 1;
-        const float a = buffer[static_cast<size_t> (newer)];
-        return a + (buffer[static_cast<size_t> (older)] - a) * fraction;
-    }
 };

@@ -147,18 +147,27 @@ private:
                                                    samplesSinceOnset[i][c]);
         }
 
+        // With one transposition for both channels, their shifters mostly stand in step.
         float shifted[maxRun][2];
-        pitchShifterLeft.processRun (&signal[0][0], &steps[0][0], stepStride, block.grainMs, &shifted[0][0], 2, numSamples);
-        pitchShifterRight.processRun (&signal[0][1], &steps[0][1], stepStride, block.grainMs, &shifted[0][1], 2,
-                                      numSamples);
+
+        if (stepStride == 0)
+        {
+            GrainPitchShifter::processRunInStep (pitchShifterLeft, pitchShifterRight, &signal[0][0], block.semitones,
+                                                 block.grainMs, &shifted[0][0], numSamples);
+        }
+        else
+        {
+            pitchShifterLeft.processRun (&signal[0][0], &steps[0][0], stepStride, block.grainMs, &shifted[0][0], 2,
+                                         numSamples);
+            pitchShifterRight.processRun (&signal[0][1], &steps[0][1], stepStride, block.grainMs, &shifted[0][1], 2,
+                                          numSamples);
+        }
 
         if (octave > 0.0f)
         {
             float octaveVoice[maxRun][2];
-            octaveShifterLeft.processRun (&signal[0][0], &block.octaveSemitones, 0, block.grainMs, &octaveVoice[0][0],
-                                          2, numSamples);
-            octaveShifterRight.processRun (&signal[0][1], &block.octaveSemitones, 0, block.grainMs, &octaveVoice[0][1],
-                                           2, numSamples);
+            GrainPitchShifter::processRunInStep (octaveShifterLeft, octaveShifterRight, &signal[0][0],
+                                                 block.octaveSemitones, block.grainMs, &octaveVoice[0][0], numSamples);
 
             for (int i = 0; i < numSamples; ++i)
             {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <limits>
 #include <set>
 
 using namespace EngineTest;
@@ -239,6 +242,60 @@ TEST (GrainPitchShifter, PassesItsInputBeforePreparationAndForgetsEverythingWhen
     EXPECT_TRUE (std::isnan (shifter.lastSemitones));
     EXPECT_EQ (shifter.lastGrainMs, -1.0f);
     EXPECT_EQ (shifter.smoothedGrain, -1.0);
+}
+
+// Two shifters run in step, in runs of uneven length, give exactly what each gives alone sample
+// by sample: while they stay in step, after a transposition change (during which they glide on
+// their own), and after one of them is emptied by a broken input and falls out of step.
+TEST (GrainPitchShifter, ShiftersRunInStepGiveWhatEachGivesAlone)
+{
+    constexpr double rate = 48000.0;
+    constexpr int total = 30000;
+    const auto left = sine (total, 440.0, rate, 0.5f);
+    const auto right = sine (total, 660.0, rate, 0.3f);
+    const auto inputAt = [&] (int i, int channel) {
+        if (channel == 1 && i == 17000)
+            return std::numeric_limits<float>::quiet_NaN();
+
+        return channel == 0 ? left[static_cast<size_t> (i)] : right[static_cast<size_t> (i)];
+    };
+    const auto semitonesAt = [] (int i) { return i < 9000 ? 7.0f : -5.0f; };
+
+    GrainPitchShifter aloneA, aloneB, pairA, pairB;
+
+    for (auto* shifter : { &aloneA, &aloneB, &pairA, &pairB })
+        shifter->prepare (rate);
+
+    const int runLengths[] { 1, 128, 77, 3, 128, 50 };
+    int runIndex = 0;
+
+    for (int start = 0; start < total; ++runIndex)
+    {
+        // A run never spans a change of transposition, as the block's value holds over a run.
+        const int change = start < 9000 ? 9000 : total;
+        const int n = std::min ({ runLengths[runIndex % 6], total - start, change - start });
+        float input[128][2], inStep[128][2];
+
+        for (int i = 0; i < n; ++i)
+            for (int c = 0; c < 2; ++c)
+                input[i][c] = inputAt (start + i, c);
+
+        GrainPitchShifter::processRunInStep (pairA, pairB, &input[0][0], semitonesAt (start), 36.0f, &inStep[0][0], n);
+
+        for (int i = 0; i < n; ++i)
+        {
+            const float expectedA = aloneA.process (input[i][0], semitonesAt (start + i), 36.0f);
+            const float expectedB = aloneB.process (input[i][1], semitonesAt (start + i), 36.0f);
+            ASSERT_EQ (std::memcmp (&inStep[i][0], &expectedA, sizeof (float)), 0) << "left at " << start + i;
+            ASSERT_EQ (std::memcmp (&inStep[i][1], &expectedB, sizeof (float)), 0) << "right at " << start + i;
+        }
+
+        start += n;
+    }
+
+    EXPECT_NE (pairA.grainPhase, pairB.grainPhase) << "the emptied shifter runs out of step from then on";
+    EXPECT_EQ (pairA.grainPhase, aloneA.grainPhase);
+    EXPECT_EQ (pairB.writePos, aloneB.writePos);
 }
 
 // A broken value in the recording empties the shifter instead of sounding for a quarter second.
