@@ -109,10 +109,6 @@ void KorvidAudioProcessor::readInStagePass (const Snapshots& snapshots, const Sw
     if (! motionAtRest)
         motion.computeSinesAhead (motionSines, numSamples);
 
-    const bool modelDraws = ramps.bucketBrigade > 0.0f;
-    int holdCounters[2] { bbdState[0].holdCounter, bbdState[1].holdCounter };
-    b.bucketBrigadeNoiseCount = 0;
-
     for (int i = 0; i < numSamples; ++i)
     {
         if (fadesMove)
@@ -121,15 +117,28 @@ void KorvidAudioProcessor::readInStagePass (const Snapshots& snapshots, const Sw
         b.tailFade[i][0] = outputStage.tailFade[0];
         b.tailFade[i][1] = outputStage.tailFade[1];
         OutputStage::readInput (snap[i].inputGain, left[i], right[i], b.input[i]);
+    }
 
+    // Motion and the model's draws, worked on local copies that the loop's stores cannot alias,
+    // so that their states stay in registers.
+    const bool modelDraws = ramps.bucketBrigade > 0.0f;
+    int holdCounters[2] { bbdState[0].holdCounter, bbdState[1].holdCounter };
+    int drawn = 0;
+    auto moving = motion;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
         if (! motionAtRest)
-            motion.next (ramps.bucketBrigade, random, motionOffset[i], Motion::SinesAhead { motionSines[i] });
+            moving.next (ramps.bucketBrigade, random, motionOffset[i], Motion::SinesAhead { motionSines[i] });
 
         if (modelDraws)
-            bucketBrigade.drawNoiseAhead (holdCounters, random, b.bucketBrigadeNoise, b.bucketBrigadeNoiseCount);
+            bucketBrigade.drawNoiseAhead (holdCounters, random, b.bucketBrigadeNoise, drawn);
 
-        motion.advancePhases();
+        moving.advancePhases();
     }
+
+    motion = moving;
+    b.bucketBrigadeNoiseCount = drawn;
 
     // Each channel's reads move only its own delay-time state. A tap that stays put needs
     // none of the time-change mode's steps.
