@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 // The bucket-brigade model: the echo is compressed, sampled and held at the model's clock,
 // saturated with signal-dependent noise, band-limited, darkened by the line's losses and expanded
@@ -44,8 +45,7 @@ public:
     void setBlock (const BbdParameters&, bool switchedOn) noexcept;
 
     // One sample of the model for both channels (`input` to `output`); k is the compander
-    // amount. Each step runs for both channels before the next, so that their two long chains of
-    // dependent operations overlap instead of following each other.
+    // amount.
     void processBucketBrigade (BbdChannelState state[2], const float input[2], float k, juce::Random& random,
                                float output[2]) const noexcept
     {
@@ -60,50 +60,14 @@ public:
     void processBucketBrigade (BbdChannelState state[2], const float input[2], float k, Draws& random,
                                float output[2]) const noexcept
     {
-        // Whatever a non-finite sample would leave in the filters and envelopes is never used.
-        bool broken[2];
-        float x[2];
+        Lanes lanes;
+        lanes.load (state);
+        float y[Lanes::width];
+        const auto reset = step (lanes, input, k, random, y);
+        lanes.store (state);
 
         for (int c = 0; c < 2; ++c)
-        {
-            broken[c] = ! std::isfinite (input[c]);
-            x[c] = broken[c] ? 0.0f : input[c];
-        }
-
-        const bool companding = k > 0.001f;
-
-        // The compressor's envelope follows every sample; its gain matters only at the clocks,
-        // where the compressed signal is sampled.
-        if (companding)
-            for (int c = 0; c < 2; ++c)
-                followEnvelope (state[c].compressorEnvelope, std::abs (x[c]));
-
-        // Left before right: the noise draws keep their order in the shared generator.
-        for (int c = 0; c < 2; ++c)
-            if (! broken[c])
-                clock (state[c], x[c], companding ? k : 0.0f, random);
-
-        for (int c = 0; c < 2; ++c)
-            output[c] = filter (state[c]);
-
-        if (companding)
-        {
-            for (int c = 0; c < 2; ++c)
-            {
-                const float g = expanderGain (state[c], output[c], k);
-                output[c] *= g;
-                state[c].lowBoostPart *= g;
-            }
-        }
-
-        for (int c = 0; c < 2; ++c)
-        {
-            if (! std::isfinite (state[c].lowBoostPart))
-                state[c].lowBoostPart = 0.0f;
-
-            if (broken[c] || ! std::isfinite (output[c]))
-                output[c] = resetChannel (state[c]);
-        }
+            output[c] = reset.channel[c] ? resetChannel (state[c]) : y[c];
     }
 
     // Stage 10 of a sample: `signal` enters as the post-diffusion echo and leaves as the output
@@ -129,16 +93,7 @@ public:
             if (engaged)
                 followLevels (signal, model);
 
-            // The clean part of the crossfade keeps the level match: a match still returning to
-            // unity when the model is engaged again would otherwise jump there in one sample.
-            const float match = bbdLevelMatchGain;
-
-            for (int c = 0; c < 2; ++c)
-            {
-                feedback[c] = signal[c] + ramp * (model[c] - signal[c]);
-                signal[c] = match * signal[c] + ramp * (model[c] - match * signal[c]);
-            }
-
+            crossfade (signal, feedback, model, ramp);
             return;
         }
 
@@ -152,6 +107,53 @@ public:
             signal[1] *= bbdLevelMatchGain;
             bbdLevelMatchGain += (1.0f - bbdLevelMatchGain) * bbdLevelMatchCoefficient;
         }
+    }
+
+    // `process` over a run of samples with the same switch ramp, each sample's compander amount
+    // in `compander`. The model's state stays in lanes through the run, stored once at its end.
+    // `removeLowBoostEach` takes the low boost out of each sample's feedback right after it.
+    template <typename Draws>
+    void processRun (float signal[][2], float feedback[][2], const float* compander, int numSamples, float ramp,
+                     bool removeLowBoostEach, BbdChannelState state[2], Draws& random) noexcept
+    {
+        if (! (ramp > 0.0f))
+        {
+            for (int i = 0; i < numSamples; ++i)
+                process (signal[i], feedback[i], ramp, compander[i], state, random);
+
+            return;
+        }
+
+        Lanes lanes;
+        lanes.load (state);
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            float model[Lanes::width];
+            const auto reset = step (lanes, signal[i], compander[i], random, model);
+
+            if (reset.any())
+            {
+                lanes.store (state);
+
+                for (int c = 0; c < 2; ++c)
+                    if (reset.channel[c])
+                        model[c] = resetChannel (state[c]);
+
+                lanes.load (state);
+            }
+
+            if (engaged)
+                followLevels (signal[i], model);
+
+            crossfade (signal[i], feedback[i], model, ramp);
+
+            if (removeLowBoostEach)
+                for (int c = 0; c < 2; ++c)
+                    feedback[i][c] -= ramp * lanes.lowBoostPart[c];
+        }
+
+        lanes.store (state);
     }
 
     // The noise draws one sample of the model will make, made now, in the order the model makes
@@ -190,70 +192,259 @@ private:
         return 0.0f;
     }
 
+    // The model's running state with the two channels side by side, left in lane 0 and right in
+    // lane 1, so that each step of the model is one operation for both. The idle lanes run the
+    // model on silence and are never stored.
+    struct Lanes
+    {
+        static constexpr int width = FastMath::lanes;
+
+        float heldSample[width] {}, lowPassState[width] {}, lowState[width] {}, lowBoostPart[width] {};
+        float stage1State1[width] {}, stage1State2[width] {}, stage2State1[width] {}, stage2State2[width] {};
+        float compressorEnvelope[width] {}, expanderEnvelope[width] {};
+        int holdCounter[width] {};
+
+        void load (const BbdChannelState state[2]) noexcept
+        {
+            for (int c = 0; c < 2; ++c)
+            {
+                heldSample[c] = state[c].heldSample;
+                lowPassState[c] = state[c].lowPassState;
+                lowState[c] = state[c].lowState;
+                lowBoostPart[c] = state[c].lowBoostPart;
+                stage1State1[c] = state[c].stage1State1;
+                stage1State2[c] = state[c].stage1State2;
+                stage2State1[c] = state[c].stage2State1;
+                stage2State2[c] = state[c].stage2State2;
+                compressorEnvelope[c] = state[c].compressorEnvelope;
+                expanderEnvelope[c] = state[c].expanderEnvelope;
+                holdCounter[c] = state[c].holdCounter;
+            }
+        }
+
+        void store (BbdChannelState state[2]) const noexcept
+        {
+            for (int c = 0; c < 2; ++c)
+            {
+                state[c].heldSample = heldSample[c];
+                state[c].lowPassState = lowPassState[c];
+                state[c].lowState = lowState[c];
+                state[c].lowBoostPart = lowBoostPart[c];
+                state[c].stage1State1 = stage1State1[c];
+                state[c].stage1State2 = stage1State2[c];
+                state[c].stage2State1 = stage2State1[c];
+                state[c].stage2State2 = stage2State2[c];
+                state[c].compressorEnvelope = compressorEnvelope[c];
+                state[c].expanderEnvelope = expanderEnvelope[c];
+                state[c].holdCounter = holdCounter[c];
+            }
+        }
+    };
+
+    // Which of the two channels must start again.
+    struct Resets
+    {
+        bool channel[2];
+        bool any() const noexcept { return channel[0] || channel[1]; }
+    };
+
+    // False for NaN and both infinities; a comparison, so that a loop of them vectorises.
+    static bool isFinite (float v) noexcept { return std::abs (v) <= std::numeric_limits<float>::max(); }
+
+    // One sample of the model in lanes, `input` to `y`. A channel whose input is not finite, or
+    // whose output the model could not keep finite, must start again: whatever it left in the
+    // filters and envelopes is never used.
+    template <typename Draws>
+    Resets step (Lanes& lanes, const float input[2], float k, Draws& random, float (&y)[Lanes::width]) const noexcept
+    {
+        bool broken[2];
+        float x[Lanes::width] {};   // the idle lanes see silence
+
+        for (int c = 0; c < 2; ++c)
+        {
+            broken[c] = ! isFinite (input[c]);
+            x[c] = broken[c] ? 0.0f : input[c];
+        }
+
+        const bool companding = k > 0.001f;
+
+        // The compressor's envelope follows every sample; its gain matters only at the clocks,
+        // where the compressed signal is sampled.
+        if (companding)
+            for (int c = 0; c < Lanes::width; ++c)
+                followEnvelope (lanes.compressorEnvelope[c], std::abs (x[c]));
+
+        clock (lanes, x, broken, companding ? k : 0.0f, random);
+        filter (lanes, y);
+
+        if (companding)
+            expand (lanes, y, k);
+
+        for (int c = 0; c < Lanes::width; ++c)
+            lanes.lowBoostPart[c] = isFinite (lanes.lowBoostPart[c]) ? lanes.lowBoostPart[c] : 0.0f;
+
+        return { { broken[0] || ! isFinite (y[0]), broken[1] || ! isFinite (y[1]) } };
+    }
+
     // An envelope that rises with the attack and falls with the release coefficient.
     float followEnvelope (float& envelope, float level) const noexcept
     {
-        envelope += (level - envelope) * (level > envelope ? companderAttackCoefficient : companderReleaseCoefficient);
+        const float coefficient = level > envelope ? companderAttackCoefficient : companderReleaseCoefficient;
+        envelope += (level - envelope) * coefficient;
         return envelope;
     }
 
     // Both compander halves pivot on an envelope of 0.25, where their gain is 1. At k = 1 the
-    // compressor halves level differences in decibels and the expander doubles them.
-    static float compressorGain (float e, float k) noexcept
+    // compressor halves level differences in decibels and the expander doubles them. The floor
+    // on the envelope keeps the power's base positive and normal; a NaN envelope passes through
+    // to the gain, and the channel resets.
+    static void companderGains (const float (&envelope)[Lanes::width], float exponent, float lowest, float highest,
+                                float (&gain)[Lanes::width]) noexcept
     {
-        return std::clamp (std::pow (std::max (e, 0.0001f) * 4.0f, -0.5f * k), 0.0625f, 16.0f);
+        float base[Lanes::width], exponents[Lanes::width];
+
+        for (int c = 0; c < Lanes::width; ++c)
+        {
+            base[c] = FastMath::atLeast (4.0f * envelope[c], 4.0f * 0.0001f);
+            exponents[c] = exponent;
+        }
+
+        FastMath::pow (base, exponents, gain);
+
+        for (int c = 0; c < Lanes::width; ++c)
+            gain[c] = FastMath::atMost (FastMath::atLeast (gain[c], lowest), highest);
     }
 
-    float expanderGain (BbdChannelState& state, float y, float k) const noexcept
+    void expand (Lanes& lanes, float (&y)[Lanes::width], float k) const noexcept
     {
-        const float e = followEnvelope (state.expanderEnvelope, std::abs (y));
+        for (int c = 0; c < Lanes::width; ++c)
+            followEnvelope (lanes.expanderEnvelope[c], std::abs (y[c]));
+
         const float h = 0.5f * k;
-        return std::clamp (std::pow (std::max (e, 0.0001f) * 4.0f, h / (1.0f - h)), 0.015625f, 4.0f);
+        float gain[Lanes::width];
+        companderGains (lanes.expanderEnvelope, h / (1.0f - h), 0.015625f, 4.0f, gain);
+
+        for (int c = 0; c < Lanes::width; ++c)
+        {
+            y[c] *= gain[c];
+            lanes.lowBoostPart[c] *= gain[c];
+        }
     }
 
     // The clock: between clocks the held sample keeps its value, so the model runs at the sample
-    // rate divided by holdSamples. The noise grows with the signal up to |x| = 0.25 and is silent
-    // in silence.
+    // rate divided by holdSamples. The channels' counters tick together unless one has started
+    // again; when either ticks, both lanes' clocked samples are computed and a lane that did not
+    // tick keeps its held sample. The noise grows with the signal up to |x| = 0.25 and is silent
+    // in silence; a broken channel neither ticks nor draws.
     template <typename Draws>
-    void clock (BbdChannelState& state, float x, float k, Draws& random) const noexcept
+    void clock (Lanes& lanes, const float (&x)[Lanes::width], const bool broken[2], float k,
+                Draws& random) const noexcept
     {
-        if (++state.holdCounter < settings.holdSamples)
+        const int holdSamples = settings.holdSamples;
+        int ticks[Lanes::width];
+
+        for (int c = 0; c < Lanes::width; ++c)
+        {
+            const int next = lanes.holdCounter[c] + 1;
+            ticks[c] = next >= holdSamples ? 1 : 0;
+            lanes.holdCounter[c] = ticks[c] != 0 ? 0 : next;
+        }
+
+        for (int c = 0; c < 2; ++c)
+            ticks[c] = broken[c] ? 0 : ticks[c];
+
+        if (ticks[0] == 0 && ticks[1] == 0)
             return;
 
-        state.holdCounter = 0;
+        float gain[Lanes::width] { 1.0f, 1.0f, 1.0f, 1.0f };
 
         if (k > 0.0f)
-            x *= compressorGain (state.compressorEnvelope, k);
+            companderGains (lanes.compressorEnvelope, -0.5f * k, 0.0625f, 16.0f, gain);
 
-        const float noise = RandomDraws::bipolar (random) * settings.noiseAmount * std::min (4.0f * std::abs (x), 1.0f);
-        state.heldSample = FastMath::tanh ((x + noise) * settings.drive) * settings.makeupGain;
+        // Left before right: the noise draws keep their order in the shared generator.
+        float draw[Lanes::width] {};
+
+        for (int c = 0; c < 2; ++c)
+            if (ticks[c] != 0)
+                draw[c] = RandomDraws::bipolar (random);
+
+        float compressed[Lanes::width], noiseLevel[Lanes::width];
+
+        for (int c = 0; c < Lanes::width; ++c)
+        {
+            compressed[c] = x[c] * gain[c];
+            noiseLevel[c] = 4.0f * std::abs (compressed[c]);
+        }
+
+        for (int c = 0; c < Lanes::width; ++c)
+            noiseLevel[c] = FastMath::atMost (noiseLevel[c], 1.0f);
+
+        float driven[Lanes::width];
+
+        for (int c = 0; c < Lanes::width; ++c)
+        {
+            const float noise = draw[c] * settings.noiseAmount * noiseLevel[c];
+            driven[c] = (compressed[c] + noise) * settings.drive;
+        }
+
+        float clocked[Lanes::width];
+        FastMath::tanh (driven, clocked);
+
+        for (int c = 0; c < Lanes::width; ++c)
+            clocked[c] *= settings.makeupGain;
+
+        for (int c = 0; c < Lanes::width; ++c)
+            lanes.heldSample[c] = ticks[c] != 0 ? clocked[c] : lanes.heldSample[c];
     }
 
     // The anti-alias stages, the age/clock loss and the 220 Hz low part with its 0.33 boost.
-    float filter (BbdChannelState& state) const noexcept
+    void filter (Lanes& lanes, float (&y)[Lanes::width]) const noexcept
     {
-        const float band = antiAlias (state.stage1State1, state.stage1State2, state.heldSample);
-        const float v = antiAlias (state.stage2State1, state.stage2State2, band);
+        float band[Lanes::width], v[Lanes::width];
+        antiAlias (lanes.stage1State1, lanes.stage1State2, lanes.heldSample, band);
+        antiAlias (lanes.stage2State1, lanes.stage2State2, band, v);
 
         const float p = settings.lowPassCoefficient;
-        state.lowPassState = (1.0f - p) * v + p * state.lowPassState;
-        const float w = state.lowPassState;
-
         const float q = settings.lowCoefficient;
-        state.lowState = q * state.lowState + (1.0f - q) * w;
-        state.lowBoostPart = settings.lossGain * 0.33f * state.lowState;
-        return (w + 0.33f * state.lowState) * settings.lossGain;
+
+        for (int c = 0; c < Lanes::width; ++c)
+        {
+            lanes.lowPassState[c] = (1.0f - p) * v[c] + p * lanes.lowPassState[c];
+            const float w = lanes.lowPassState[c];
+            lanes.lowState[c] = q * lanes.lowState[c] + (1.0f - q) * w;
+            lanes.lowBoostPart[c] = settings.lossGain * 0.33f * lanes.lowState[c];
+            y[c] = (w + 0.33f * lanes.lowState[c]) * settings.lossGain;
+        }
     }
 
     // One trapezoidal state-variable low-pass stage.
-    float antiAlias (float& s1, float& s2, float input) const noexcept
+    void antiAlias (float (&s1)[Lanes::width], float (&s2)[Lanes::width], const float (&input)[Lanes::width],
+                    float (&low)[Lanes::width]) const noexcept
     {
         const float g = settings.antiAliasG;
-        const float band = settings.antiAliasA * s1 + g * settings.antiAliasA * (input - s2);
-        const float low = s2 + g * band;
-        s1 = 2.0f * band - s1;
-        s2 = 2.0f * low - s2;
-        return low;
+        const float a = settings.antiAliasA;
+
+        for (int c = 0; c < Lanes::width; ++c)
+        {
+            const float band = a * s1[c] + g * a * (input[c] - s2[c]);
+            low[c] = s2[c] + g * band;
+            s1[c] = 2.0f * band - s1[c];
+            s2[c] = 2.0f * low[c] - s2[c];
+        }
+    }
+
+    // The sample's crossfade between the clean signal and the model. The clean part keeps the
+    // level match: a match still returning to unity when the model is engaged again would
+    // otherwise jump there in one sample.
+    void crossfade (float signal[2], float feedback[2], const float model[], float ramp) const noexcept
+    {
+        const float match = bbdLevelMatchGain;
+
+        for (int c = 0; c < 2; ++c)
+        {
+            feedback[c] = signal[c] + ramp * (model[c] - signal[c]);
+            signal[c] = match * signal[c] + ramp * (model[c] - match * signal[c]);
+        }
     }
 
     void followLevels (const float clean[2], const float model[2]) noexcept
