@@ -255,7 +255,7 @@ private:
     // whose output the model could not keep finite, must start again: whatever it left in the
     // filters and envelopes is never used.
     template <typename Draws>
-    Resets step (Lanes& lanes, const float input[2], float k, Draws& random, float (&y)[Lanes::width]) const noexcept
+    [[gnu::always_inline]] Resets step (Lanes& lanes, const float input[2], float k, Draws& random, float (&y)[Lanes::width]) const noexcept
     {
         bool broken[2];
         float x[Lanes::width] {};   // the idle lanes see silence
