@@ -55,19 +55,19 @@ public:
     }
 
     // The same with the draws inline, for a caller that holds the generator over a block, or
-    // takes them from draws made ahead (see drawNoiseAhead).
+    // takes them from draws made ahead (see drawNoiseAhead). A channel whose input is not finite,
+    // or whose output the model could not keep finite, starts again: whatever it left in the
+    // filters and envelopes is never used.
     template <typename Draws>
     void processBucketBrigade (BbdChannelState state[2], const float input[2], float k, Draws& random,
                                float output[2]) const noexcept
     {
-        Lanes lanes;
-        lanes.load (state);
-        float y[Lanes::width];
-        const auto reset = step (lanes, input, k, random, y);
-        lanes.store (state);
+        const float in[1][2] { { input[0], input[1] } };
+        float out[1][2], lowBoost[1][2];
+        runModel (state, in, &k, 1, random, out, lowBoost);
 
         for (int c = 0; c < 2; ++c)
-            output[c] = reset.channel[c] ? resetChannel (state[c]) : y[c];
+            output[c] = isFinite (input[c]) && isFinite (out[0][c]) ? out[0][c] : resetChannel (state[c]);
     }
 
     // Stage 10 of a sample: `signal` enters as the post-diffusion echo and leaves as the output
@@ -110,8 +110,8 @@ public:
     }
 
     // `process` over a run of samples with the same switch ramp, each sample's compander amount
-    // in `compander`. The model's state stays in lanes through the run, stored once at its end.
-    // `removeLowBoostEach` takes the low boost out of each sample's feedback right after it.
+    // in `compander`. `removeLowBoostEach` takes the low boost out of each sample's feedback right
+    // after it.
     template <typename Draws>
     void processRun (float signal[][2], float feedback[][2], const float* compander, int numSamples, float ramp,
                      bool removeLowBoostEach, BbdChannelState state[2], Draws& random) noexcept
@@ -124,36 +124,9 @@ public:
             return;
         }
 
-        Lanes lanes;
-        lanes.load (state);
-
-        for (int i = 0; i < numSamples; ++i)
-        {
-            float model[Lanes::width];
-            const auto reset = step (lanes, signal[i], compander[i], random, model);
-
-            if (reset.any())
-            {
-                lanes.store (state);
-
-                for (int c = 0; c < 2; ++c)
-                    if (reset.channel[c])
-                        model[c] = resetChannel (state[c]);
-
-                lanes.load (state);
-            }
-
-            if (engaged)
-                followLevels (signal[i], model);
-
-            crossfade (signal[i], feedback[i], model, ramp);
-
-            if (removeLowBoostEach)
-                for (int c = 0; c < 2; ++c)
-                    feedback[i][c] -= ramp * lanes.lowBoostPart[c];
-        }
-
-        lanes.store (state);
+        for (int start = 0; start < numSamples; start += maxRunLength)
+            processEngagedRun (signal + start, feedback + start, compander + start,
+                               std::min (maxRunLength, numSamples - start), ramp, removeLowBoostEach, state, random);
     }
 
     // The noise draws one sample of the model will make, made now, in the order the model makes
@@ -192,245 +165,269 @@ private:
         return 0.0f;
     }
 
-    // The model's running state with the two channels side by side, left in lane 0 and right in
-    // lane 1, so that each step of the model is one operation for both. The idle lanes run the
-    // model on silence and are never stored.
-    struct Lanes
+    // The model is worked over a run of samples in five passes. Its recursive parts (the
+    // envelopes, the clock and the filters) go sample by sample; the powers of the compander and
+    // the saturation curve, which no later sample waits for, go over the whole run four values
+    // at a time (two samples of both channels), so that the processor overlaps their long
+    // chains of arithmetic. Each value takes the same operations as when the run is one sample
+    // long, so the output is the same bit for bit however a block is cut into runs.
+    static constexpr int maxRunLength = 128;
+    static constexpr int maxRunValues = 2 * maxRunLength + FastMath::lanes;   // with a last partial group
+
+    // The values one pass leaves for the next, both channels of a sample side by side.
+    struct RunValues
     {
-        static constexpr int width = FastMath::lanes;
+        float x[maxRunValues];                    // the input, 0 for a broken sample
+        float compressorBase[maxRunValues], compressorExponent[maxRunValues];
+        float draw[maxRunValues];                 // the noise draw where the clock ticks, else 0
+        float clocked[maxRunValues];              // what the held sample becomes where it ticks
+        float y[maxRunValues], lowBoost[maxRunValues];
+        float expanderBase[maxRunValues], expanderExponent[maxRunValues];
+        bool ticks[maxRunValues];
+    };
 
-        float heldSample[width] {}, lowPassState[width] {}, lowState[width] {}, lowBoostPart[width] {};
-        float stage1State1[width] {}, stage1State2[width] {}, stage2State1[width] {}, stage2State2[width] {};
-        float compressorEnvelope[width] {}, expanderEnvelope[width] {};
-        int holdCounter[width] {};
+    template <typename Draws>
+    void processEngagedRun (float signal[][2], float feedback[][2], const float* compander, int numSamples,
+                            float ramp, bool removeLowBoostEach, BbdChannelState state[2], Draws& random) noexcept
+    {
+        const BbdChannelState stateAtStart[2] { state[0], state[1] };
+        const Draws drawsAtStart = random;
+        float model[maxRunLength][2], lowBoost[maxRunLength][2];
 
-        void load (const BbdChannelState state[2]) noexcept
+        // A channel that breaks starts again in that sample, and the samples after it see it
+        // reset: such a run is done again sample by sample.
+        if (! runModel (state, signal, compander, numSamples, random, model, lowBoost))
         {
-            for (int c = 0; c < 2; ++c)
+            state[0] = stateAtStart[0];
+            state[1] = stateAtStart[1];
+            random = drawsAtStart;
+
+            for (int i = 0; i < numSamples; ++i)
             {
-                heldSample[c] = state[c].heldSample;
-                lowPassState[c] = state[c].lowPassState;
-                lowState[c] = state[c].lowState;
-                lowBoostPart[c] = state[c].lowBoostPart;
-                stage1State1[c] = state[c].stage1State1;
-                stage1State2[c] = state[c].stage1State2;
-                stage2State1[c] = state[c].stage2State1;
-                stage2State2[c] = state[c].stage2State2;
-                compressorEnvelope[c] = state[c].compressorEnvelope;
-                expanderEnvelope[c] = state[c].expanderEnvelope;
-                holdCounter[c] = state[c].holdCounter;
+                processBucketBrigade (state, signal[i], compander[i], random, model[i]);
+                lowBoost[i][0] = state[0].lowBoostPart;
+                lowBoost[i][1] = state[1].lowBoostPart;
             }
         }
 
-        void store (BbdChannelState state[2]) const noexcept
+        for (int i = 0; i < numSamples; ++i)
+        {
+            if (engaged)
+                followLevels (signal[i], model[i]);
+
+            crossfade (signal[i], feedback[i], model[i], ramp);
+
+            if (removeLowBoostEach)
+                for (int c = 0; c < 2; ++c)
+                    feedback[i][c] -= ramp * lowBoost[i][c];
+        }
+    }
+
+    // The model over `numSamples` samples (at most maxRunLength) of `input`, to `y`; `lowBoost`
+    // receives each sample's low boost. False if a channel broke in the run: its input or its
+    // output was not finite.
+    template <typename Draws>
+    bool runModel (BbdChannelState state[2], const float (*input)[2], const float* k, int numSamples, Draws& random,
+                   float (*y)[2], float (*lowBoost)[2]) const noexcept
+    {
+        RunValues v;
+        const int values = 2 * numSamples;
+        const int groups = (values + FastMath::lanes - 1) / FastMath::lanes;
+        bool finite = true;
+
+        // Local copies, which nothing the passes write can alias: they stay in registers.
+        BbdChannelState local[2] { state[0], state[1] };
+
+        for (int i = 0; i < numSamples; ++i)
+            for (int c = 0; c < 2; ++c)
+                finite = clockStep (local[c], input[i][c], k[i], random, v, 2 * i + c) && finite;
+
+        // The last group's unused values: a power of 1 to the 0, in silence.
+        for (int j = values; j < groups * FastMath::lanes; ++j)
+        {
+            v.x[j] = v.draw[j] = v.y[j] = v.lowBoost[j] = 0.0f;
+            v.compressorBase[j] = v.expanderBase[j] = 1.0f;
+            v.compressorExponent[j] = v.expanderExponent[j] = 0.0f;
+        }
+
+        for (int g = 0; g < groups; ++g)
+            clockedSamples (v, g * FastMath::lanes);
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            // Without the compander the expander's power is 0, its gain 1.
+            const bool companding = k[i] > 0.001f;
+            const float h = 0.5f * k[i];
+            const float exponent = companding ? h / (1.0f - h) : 0.0f;
+
+            for (int c = 0; c < 2; ++c)
+                filterStep (local[c], companding, exponent, v, 2 * i + c);
+        }
+
+        for (int g = 0; g < groups; ++g)
+            expand (v, g * FastMath::lanes);
+
+        for (int i = 0; i < numSamples; ++i)
         {
             for (int c = 0; c < 2; ++c)
             {
-                state[c].heldSample = heldSample[c];
-                state[c].lowPassState = lowPassState[c];
-                state[c].lowState = lowState[c];
-                state[c].lowBoostPart = lowBoostPart[c];
-                state[c].stage1State1 = stage1State1[c];
-                state[c].stage1State2 = stage1State2[c];
-                state[c].stage2State1 = stage2State1[c];
-                state[c].stage2State2 = stage2State2[c];
-                state[c].compressorEnvelope = compressorEnvelope[c];
-                state[c].expanderEnvelope = expanderEnvelope[c];
-                state[c].holdCounter = holdCounter[c];
+                const int j = 2 * i + c;
+                y[i][c] = v.y[j];
+                lowBoost[i][c] = isFinite (v.lowBoost[j]) ? v.lowBoost[j] : 0.0f;
+                finite = finite && isFinite (v.y[j]);
             }
         }
-    };
 
-    // Which of the two channels must start again.
-    struct Resets
-    {
-        bool channel[2];
-        bool any() const noexcept { return channel[0] || channel[1]; }
-    };
+        for (int c = 0; c < 2; ++c)
+        {
+            state[c] = local[c];
+            state[c].lowBoostPart = lowBoost[numSamples - 1][c];
+        }
+
+        return finite;
+    }
 
     // False for NaN and both infinities; a comparison, so that a loop of them vectorises.
     static bool isFinite (float v) noexcept { return std::abs (v) <= std::numeric_limits<float>::max(); }
 
-    // One sample of the model in lanes, `input` to `y`. A channel whose input is not finite, or
-    // whose output the model could not keep finite, must start again: whatever it left in the
-    // filters and envelopes is never used.
-    template <typename Draws>
-    [[gnu::always_inline]] Resets step (Lanes& lanes, const float input[2], float k, Draws& random, float (&y)[Lanes::width]) const noexcept
-    {
-        bool broken[2];
-        float x[Lanes::width] {};   // the idle lanes see silence
-
-        for (int c = 0; c < 2; ++c)
-        {
-            broken[c] = ! isFinite (input[c]);
-            x[c] = broken[c] ? 0.0f : input[c];
-        }
-
-        const bool companding = k > 0.001f;
-
-        // The compressor's envelope follows every sample; its gain matters only at the clocks,
-        // where the compressed signal is sampled.
-        if (companding)
-            for (int c = 0; c < Lanes::width; ++c)
-                followEnvelope (lanes.compressorEnvelope[c], std::abs (x[c]));
-
-        clock (lanes, x, broken, companding ? k : 0.0f, random);
-        filter (lanes, y);
-
-        if (companding)
-            expand (lanes, y, k);
-
-        for (int c = 0; c < Lanes::width; ++c)
-            lanes.lowBoostPart[c] = isFinite (lanes.lowBoostPart[c]) ? lanes.lowBoostPart[c] : 0.0f;
-
-        return { { broken[0] || ! isFinite (y[0]), broken[1] || ! isFinite (y[1]) } };
-    }
-
     // An envelope that rises with the attack and falls with the release coefficient.
     float followEnvelope (float& envelope, float level) const noexcept
     {
-        const float coefficient = level > envelope ? companderAttackCoefficient : companderReleaseCoefficient;
-        envelope += (level - envelope) * coefficient;
+        envelope += (level - envelope) * (level > envelope ? companderAttackCoefficient : companderReleaseCoefficient);
         return envelope;
     }
 
-    // Both compander halves pivot on an envelope of 0.25, where their gain is 1. At k = 1 the
-    // compressor halves level differences in decibels and the expander doubles them. The floor
-    // on the envelope keeps the power's base positive and normal; a NaN envelope passes through
-    // to the gain, and the channel resets.
-    static void companderGains (const float (&envelope)[Lanes::width], float exponent, float lowest, float highest,
-                                float (&gain)[Lanes::width]) noexcept
+    // Both compander halves pivot on an envelope of 0.25, where their gain is 1: the power's base
+    // is 4 e. The floor on the envelope keeps the base positive and normal, where the inline power
+    // holds; a NaN envelope passes through to the gain, and its channel resets.
+    static float companderBase (float envelope) noexcept
     {
-        float base[Lanes::width], exponents[Lanes::width];
-
-        for (int c = 0; c < Lanes::width; ++c)
-        {
-            base[c] = FastMath::atLeast (4.0f * envelope[c], 4.0f * 0.0001f);
-            exponents[c] = exponent;
-        }
-
-        FastMath::pow (base, exponents, gain);
-
-        for (int c = 0; c < Lanes::width; ++c)
-            gain[c] = FastMath::atMost (FastMath::atLeast (gain[c], lowest), highest);
+        return FastMath::atLeast (4.0f * envelope, 4.0f * 0.0001f);
     }
 
-    void expand (Lanes& lanes, float (&y)[Lanes::width], float k) const noexcept
-    {
-        for (int c = 0; c < Lanes::width; ++c)
-            followEnvelope (lanes.expanderEnvelope[c], std::abs (y[c]));
-
-        const float h = 0.5f * k;
-        float gain[Lanes::width];
-        companderGains (lanes.expanderEnvelope, h / (1.0f - h), 0.015625f, 4.0f, gain);
-
-        for (int c = 0; c < Lanes::width; ++c)
-        {
-            y[c] *= gain[c];
-            lanes.lowBoostPart[c] *= gain[c];
-        }
-    }
-
-    // The clock: between clocks the held sample keeps its value, so the model runs at the sample
-    // rate divided by holdSamples. The channels' counters tick together unless one has started
-    // again; when either ticks, both lanes' clocked samples are computed and a lane that did not
-    // tick keeps its held sample. The noise grows with the signal up to |x| = 0.25 and is silent
-    // in silence; a broken channel neither ticks nor draws.
+    // One value of the first pass: the compressor's envelope follows every sample (its gain
+    // matters only at the clocks, where the compressed signal is sampled), and the clock ticks
+    // when its count comes round. A broken sample neither ticks nor draws; the draws keep their
+    // order in the shared generator, left before right. False if the input is broken.
     template <typename Draws>
-    void clock (Lanes& lanes, const float (&x)[Lanes::width], const bool broken[2], float k,
-                Draws& random) const noexcept
+    bool clockStep (BbdChannelState& state, float input, float k, Draws& random, RunValues& v, int j) const noexcept
     {
-        const int holdSamples = settings.holdSamples;
-        int ticks[Lanes::width];
+        const bool broken = ! isFinite (input);
+        const float x = broken ? 0.0f : input;
+        const bool companding = k > 0.001f;
 
-        for (int c = 0; c < Lanes::width; ++c)
+        if (companding)
+            followEnvelope (state.compressorEnvelope, std::abs (x));
+
+        v.x[j] = x;
+        v.compressorBase[j] = companderBase (state.compressorEnvelope);
+        v.compressorExponent[j] = companding ? -0.5f * k : 0.0f;   // 0: a gain of 1
+        v.ticks[j] = ! broken && ++state.holdCounter >= settings.holdSamples;
+        v.draw[j] = 0.0f;
+
+        if (v.ticks[j])
         {
-            const int next = lanes.holdCounter[c] + 1;
-            ticks[c] = next >= holdSamples ? 1 : 0;
-            lanes.holdCounter[c] = ticks[c] != 0 ? 0 : next;
+            state.holdCounter = 0;
+            v.draw[j] = RandomDraws::bipolar (random);
         }
 
-        for (int c = 0; c < 2; ++c)
-            ticks[c] = broken[c] ? 0 : ticks[c];
+        return ! broken;
+    }
 
-        if (ticks[0] == 0 && ticks[1] == 0)
-            return;
+    // The clock's sample for one group of values, ticking or not: the compressed input with its
+    // noise, which grows with the signal up to |x| = 0.25 and is silent in silence, through the
+    // saturation curve. At k = 1 the compressor halves level differences in decibels.
+    [[gnu::noinline]] void clockedSamples (RunValues& v, int from) const noexcept
+    {
+        constexpr int n = FastMath::lanes;
+        float gain[n], compressed[n], noiseLevel[n], driven[n];
+        FastMath::pow (v.compressorBase + from, v.compressorExponent + from, gain);
 
-        float gain[Lanes::width] { 1.0f, 1.0f, 1.0f, 1.0f };
+        for (int c = 0; c < n; ++c)
+            gain[c] = FastMath::atMost (FastMath::atLeast (gain[c], 0.0625f), 16.0f);
 
-        if (k > 0.0f)
-            companderGains (lanes.compressorEnvelope, -0.5f * k, 0.0625f, 16.0f, gain);
-
-        // Left before right: the noise draws keep their order in the shared generator.
-        float draw[Lanes::width] {};
-
-        for (int c = 0; c < 2; ++c)
-            if (ticks[c] != 0)
-                draw[c] = RandomDraws::bipolar (random);
-
-        float compressed[Lanes::width], noiseLevel[Lanes::width];
-
-        for (int c = 0; c < Lanes::width; ++c)
+        for (int c = 0; c < n; ++c)
         {
-            compressed[c] = x[c] * gain[c];
+            compressed[c] = v.x[from + c] * gain[c];
             noiseLevel[c] = 4.0f * std::abs (compressed[c]);
         }
 
-        for (int c = 0; c < Lanes::width; ++c)
+        for (int c = 0; c < n; ++c)
             noiseLevel[c] = FastMath::atMost (noiseLevel[c], 1.0f);
 
-        float driven[Lanes::width];
-
-        for (int c = 0; c < Lanes::width; ++c)
+        for (int c = 0; c < n; ++c)
         {
-            const float noise = draw[c] * settings.noiseAmount * noiseLevel[c];
+            const float noise = v.draw[from + c] * settings.noiseAmount * noiseLevel[c];
             driven[c] = (compressed[c] + noise) * settings.drive;
         }
 
-        float clocked[Lanes::width];
-        FastMath::tanh (driven, clocked);
+        FastMath::tanh (driven, v.clocked + from);
 
-        for (int c = 0; c < Lanes::width; ++c)
-            clocked[c] *= settings.makeupGain;
+        for (int c = 0; c < n; ++c)
+            v.clocked[from + c] *= settings.makeupGain;
+    }
 
-        for (int c = 0; c < Lanes::width; ++c)
-            lanes.heldSample[c] = ticks[c] != 0 ? clocked[c] : lanes.heldSample[c];
+    // One value of the third pass: between clocks the held sample keeps its value, so the model
+    // runs at the sample rate divided by holdSamples; then the filters, and the expander's
+    // envelope.
+    void filterStep (BbdChannelState& state, bool companding, float expanderExponent, RunValues& v,
+                     int j) const noexcept
+    {
+        if (v.ticks[j])
+            state.heldSample = v.clocked[j];
+
+        v.y[j] = filter (state);
+        v.lowBoost[j] = state.lowBoostPart;
+
+        if (companding)
+            followEnvelope (state.expanderEnvelope, std::abs (v.y[j]));
+
+        v.expanderBase[j] = companderBase (state.expanderEnvelope);
+        v.expanderExponent[j] = expanderExponent;
+    }
+
+    // The expander for one group of values: at k = 1 it doubles level differences in decibels.
+    [[gnu::noinline]] static void expand (RunValues& v, int from) noexcept
+    {
+        constexpr int n = FastMath::lanes;
+        float gain[n];
+        FastMath::pow (v.expanderBase + from, v.expanderExponent + from, gain);
+
+        for (int c = 0; c < n; ++c)
+            gain[c] = FastMath::atMost (FastMath::atLeast (gain[c], 0.015625f), 4.0f);
+
+        for (int c = 0; c < n; ++c)
+        {
+            v.y[from + c] *= gain[c];
+            v.lowBoost[from + c] *= gain[c];
+        }
     }
 
     // The anti-alias stages, the age/clock loss and the 220 Hz low part with its 0.33 boost.
-    void filter (Lanes& lanes, float (&y)[Lanes::width]) const noexcept
+    float filter (BbdChannelState& state) const noexcept
     {
-        float band[Lanes::width], v[Lanes::width];
-        antiAlias (lanes.stage1State1, lanes.stage1State2, lanes.heldSample, band);
-        antiAlias (lanes.stage2State1, lanes.stage2State2, band, v);
+        const float band = antiAlias (state.stage1State1, state.stage1State2, state.heldSample);
+        const float v = antiAlias (state.stage2State1, state.stage2State2, band);
 
         const float p = settings.lowPassCoefficient;
-        const float q = settings.lowCoefficient;
+        state.lowPassState = (1.0f - p) * v + p * state.lowPassState;
+        const float w = state.lowPassState;
 
-        for (int c = 0; c < Lanes::width; ++c)
-        {
-            lanes.lowPassState[c] = (1.0f - p) * v[c] + p * lanes.lowPassState[c];
-            const float w = lanes.lowPassState[c];
-            lanes.lowState[c] = q * lanes.lowState[c] + (1.0f - q) * w;
-            lanes.lowBoostPart[c] = settings.lossGain * 0.33f * lanes.lowState[c];
-            y[c] = (w + 0.33f * lanes.lowState[c]) * settings.lossGain;
-        }
+        const float q = settings.lowCoefficient;
+        state.lowState = q * state.lowState + (1.0f - q) * w;
+        state.lowBoostPart = settings.lossGain * 0.33f * state.lowState;
+        return (w + 0.33f * state.lowState) * settings.lossGain;
     }
 
     // One trapezoidal state-variable low-pass stage.
-    void antiAlias (float (&s1)[Lanes::width], float (&s2)[Lanes::width], const float (&input)[Lanes::width],
-                    float (&low)[Lanes::width]) const noexcept
+    float antiAlias (float& s1, float& s2, float input) const noexcept
     {
         const float g = settings.antiAliasG;
-        const float a = settings.antiAliasA;
-
-        for (int c = 0; c < Lanes::width; ++c)
-        {
-            const float band = a * s1[c] + g * a * (input[c] - s2[c]);
-            low[c] = s2[c] + g * band;
-            s1[c] = 2.0f * band - s1[c];
-            s2[c] = 2.0f * low[c] - s2[c];
-        }
+        const float band = settings.antiAliasA * s1 + g * settings.antiAliasA * (input - s2);
+        const float low = s2 + g * band;
+        s1 = 2.0f * band - s1;
+        s2 = 2.0f * low - s2;
+        return low;
     }
 
     // The sample's crossfade between the clean signal and the model. The clean part keeps the

@@ -78,14 +78,12 @@ namespace FastMath
         return std::copysign (tanhOfMagnitude (exp2 (twoOverLn2 * a)), x);
     }
 
-    // Lane-wise forms, for a caller that works several channels side by side: each step is a loop
-    // over the lanes without branches, which GCC turns into one SSE operation. Four lanes wide,
-    // the width of an SSE register: GCC 12 packs four-float loops but leaves most two-float
-    // steps scalar, so a caller with two channels leaves the other two lanes idle.
-    // A select stays a select only in a loop of its own, its values computed in an earlier loop:
-    // GCC otherwise moves arithmetic into the sides of the select (one side's only use, or an
-    // operation it can fold with a constant side), and, as float arithmetic may trap, then keeps
-    // the branch.
+    // Lane-wise forms: each takes `lanes` values from each pointer and writes as many. Each step
+    // is a loop over the lanes without branches, which GCC turns into one SSE operation, four
+    // floats wide. A select stays a select only in a loop of its own, its values computed in an
+    // earlier loop: GCC otherwise moves arithmetic into the sides of the select (one side's only
+    // use, or an operation it can fold with a constant side), and, as float arithmetic may trap,
+    // then keeps the branch.
     constexpr int lanes = 4;
 
     // std::max (v, floor) and std::min (v, ceiling), NaN and all, as selects between values:
@@ -94,7 +92,7 @@ namespace FastMath
     inline float atMost (float v, float ceiling) noexcept { return ceiling < v ? ceiling : v; }
 
     // 2^y in each lane, bit for bit what exp2 gives.
-    inline void exp2 (const float (&y)[lanes], float (&result)[lanes]) noexcept
+    inline void exp2 (const float* y, float* result) noexcept
     {
         std::int32_t whole[lanes];
         float fraction[lanes];
@@ -124,7 +122,7 @@ namespace FastMath
 
     // tanh in each lane, bit for bit what tanh gives: every branch's value is computed and the
     // lane picks its own.
-    inline void tanh (const float (&x)[lanes], float (&result)[lanes]) noexcept
+    inline void tanh (const float* x, float* result) noexcept
     {
         float a[lanes], exponent[lanes], powerOfTwo[lanes];
 
@@ -155,7 +153,7 @@ namespace FastMath
     // x^y in each lane for x > 0, as 2^(y log2 x), within 1e-6 relative of the exact power for
     // x of 1e-4 .. 1e4 and y of -1 .. 1. A NaN x gives NaN. Zero, negative, subnormal and
     // infinite x give finite nonsense: callers keep x at or above a floor.
-    inline void pow (const float (&x)[lanes], const float (&y)[lanes], float (&result)[lanes]) noexcept
+    inline void pow (const float* x, const float* y, float* result) noexcept
     {
         // x = 2^e m with m in sqrt 1/2 .. sqrt 2, so that log2 m stays within -0.5 .. 0.5: the
         // offset moves the mantissa's split point from 1 to sqrt 1/2.
