@@ -174,16 +174,18 @@ private:
     static constexpr int maxRunLength = 128;
     static constexpr int maxRunValues = 2 * maxRunLength + FastMath::lanes;   // with a last partial group
 
-    // The values one pass leaves for the next, both channels of a sample side by side.
+    // The values one pass leaves for the next, both channels of a sample side by side. The
+    // clock's values are kept for the clocks alone, in the order they tick.
     struct RunValues
     {
-        float x[maxRunValues];                    // the input, 0 for a broken sample
+        bool ticks[maxRunValues];
+        int clocks = 0;
+        float x[maxRunValues];                    // each clock's input
         float compressorBase[maxRunValues], compressorExponent[maxRunValues];
-        float draw[maxRunValues];                 // the noise draw where the clock ticks, else 0
-        float clocked[maxRunValues];              // what the held sample becomes where it ticks
+        float draw[maxRunValues];
+        float clocked[maxRunValues];              // what the held sample becomes
         float y[maxRunValues], lowBoost[maxRunValues];
         float expanderBase[maxRunValues], expanderExponent[maxRunValues];
-        bool ticks[maxRunValues];
     };
 
     template <typename Draws>
@@ -242,16 +244,27 @@ private:
             for (int c = 0; c < 2; ++c)
                 finite = clockStep (local[c], input[i][c], k[i], random, v, 2 * i + c) && finite;
 
-        // The last group's unused values: a power of 1 to the 0, in silence.
-        for (int j = values; j < groups * FastMath::lanes; ++j)
+        // The last groups' unused values: a power of 1 to the 0, in silence.
+        const int clockGroups = (v.clocks + FastMath::lanes - 1) / FastMath::lanes;
+
+        for (int t = v.clocks; t < clockGroups * FastMath::lanes; ++t)
         {
-            v.x[j] = v.draw[j] = v.y[j] = v.lowBoost[j] = 0.0f;
-            v.compressorBase[j] = v.expanderBase[j] = 1.0f;
-            v.compressorExponent[j] = v.expanderExponent[j] = 0.0f;
+            v.x[t] = v.draw[t] = 0.0f;
+            v.compressorBase[t] = 1.0f;
+            v.compressorExponent[t] = 0.0f;
         }
 
-        for (int g = 0; g < groups; ++g)
+        for (int j = values; j < groups * FastMath::lanes; ++j)
+        {
+            v.y[j] = v.lowBoost[j] = 0.0f;
+            v.expanderBase[j] = 1.0f;
+            v.expanderExponent[j] = 0.0f;
+        }
+
+        for (int g = 0; g < clockGroups; ++g)
             clockedSamples (v, g * FastMath::lanes);
+
+        int clock = 0;
 
         for (int i = 0; i < numSamples; ++i)
         {
@@ -261,7 +274,7 @@ private:
             const float exponent = companding ? h / (1.0f - h) : 0.0f;
 
             for (int c = 0; c < 2; ++c)
-                filterStep (local[c], companding, exponent, v, 2 * i + c);
+                filterStep (local[c], companding, exponent, v, 2 * i + c, clock);
         }
 
         for (int g = 0; g < groups; ++g)
@@ -319,22 +332,22 @@ private:
         if (companding)
             followEnvelope (state.compressorEnvelope, std::abs (x));
 
-        v.x[j] = x;
-        v.compressorBase[j] = companderBase (state.compressorEnvelope);
-        v.compressorExponent[j] = companding ? -0.5f * k : 0.0f;   // 0: a gain of 1
         v.ticks[j] = ! broken && ++state.holdCounter >= settings.holdSamples;
-        v.draw[j] = 0.0f;
 
         if (v.ticks[j])
         {
             state.holdCounter = 0;
-            v.draw[j] = RandomDraws::bipolar (random);
+            const int t = v.clocks++;
+            v.x[t] = x;
+            v.compressorBase[t] = companderBase (state.compressorEnvelope);
+            v.compressorExponent[t] = companding ? -0.5f * k : 0.0f;   // 0: a gain of 1
+            v.draw[t] = RandomDraws::bipolar (random);
         }
 
         return ! broken;
     }
 
-    // The clock's sample for one group of values, ticking or not: the compressed input with its
+    // The clock's sample for one group of clocks: the compressed input with its
     // noise, which grows with the signal up to |x| = 0.25 and is silent in silence, through the
     // saturation curve. At k = 1 the compressor halves level differences in decibels.
     [[gnu::noinline]] void clockedSamples (RunValues& v, int from) const noexcept
@@ -370,11 +383,11 @@ private:
     // One value of the third pass: between clocks the held sample keeps its value, so the model
     // runs at the sample rate divided by holdSamples; then the filters, and the expander's
     // envelope.
-    void filterStep (BbdChannelState& state, bool companding, float expanderExponent, RunValues& v,
-                     int j) const noexcept
+    void filterStep (BbdChannelState& state, bool companding, float expanderExponent, RunValues& v, int j,
+                     int& clock) const noexcept
     {
         if (v.ticks[j])
-            state.heldSample = v.clocked[j];
+            state.heldSample = v.clocked[clock++];
 
         v.y[j] = filter (state);
         v.lowBoost[j] = state.lowBoostPart;
