@@ -168,9 +168,11 @@ private:
     // The model is worked over a run of samples in five passes. Its recursive parts (the
     // envelopes, the clock and the filters) go sample by sample; the powers of the compander and
     // the saturation curve, which no later sample waits for, go over the whole run four values
-    // at a time (two samples of both channels), so that the processor overlaps their long
-    // chains of arithmetic. Each value takes the same operations as when the run is one sample
-    // long, so the output is the same bit for bit however a block is cut into runs.
+    // to an SSE operation, so that the processor overlaps their long chains of arithmetic. (The
+    // two channels of one sample alone would fill half a register, which GCC 12 mostly leaves
+    // scalar, and would still wait on each other sample's chain.) Each value takes the same
+    // operations as when the run is one sample long, so the output is the same bit for bit
+    // however a block is cut into runs.
     static constexpr int maxRunLength = 128;
     static constexpr int maxRunValues = 2 * maxRunLength + FastMath::lanes;   // with a last partial group
 
@@ -312,7 +314,8 @@ private:
 
     // Both compander halves pivot on an envelope of 0.25, where their gain is 1: the power's base
     // is 4 e. The floor on the envelope keeps the base positive and normal, where the inline power
-    // holds; a NaN envelope passes through to the gain, and its channel resets.
+    // holds: no zero, negative or subnormal base reaches it. A NaN envelope passes through to the
+    // gain, and an infinite one comes only from an infinite output: either way the channel resets.
     static float companderBase (float envelope) noexcept
     {
         return FastMath::atLeast (4.0f * envelope, 4.0f * 0.0001f);
@@ -350,6 +353,8 @@ private:
     // The clock's sample for one group of clocks: the compressed input with its
     // noise, which grows with the signal up to |x| = 0.25 and is silent in silence, through the
     // saturation curve. At k = 1 the compressor halves level differences in decibels.
+    // A function of its own: inlined into the loop over the groups, its four-value loops would be
+    // unrolled before the vectoriser sees them.
     [[gnu::noinline]] void clockedSamples (RunValues& v, int from) const noexcept
     {
         constexpr int n = FastMath::lanes;
@@ -400,6 +405,7 @@ private:
     }
 
     // The expander for one group of values: at k = 1 it doubles level differences in decibels.
+    // A function of its own for the same reason as clockedSamples.
     [[gnu::noinline]] static void expand (RunValues& v, int from) noexcept
     {
         constexpr int n = FastMath::lanes;
