@@ -200,15 +200,13 @@ void KorvidAudioProcessor::shapeInStagePass (const Snapshots& snapshots, const S
 
     // The low boost is taken out of the feedback path in the same sample as the model leaves it.
     RandomDraws::DrawsMadeAhead noise { b.bucketBrigadeNoise, b.bucketBrigadeNoiseCount };
+    float compander[StagePassBuffers::length];
 
     for (int i = 0; i < numSamples; ++i)
-    {
-        bucketBrigade.process (b.echo[i], b.feedback[i], ramps.bucketBrigade, snap[i].companderAmount, bbdState,
-                               noise);
+        compander[i] = snap[i].companderAmount;
 
-        if (ramps.freeze < 1.0f)
-            BucketBrigade::removeLowBoost (b.feedback[i], bbdState, ramps.bucketBrigade);
-    }
+    bucketBrigade.processRun (b.echo, b.feedback, compander, numSamples, ramps.bucketBrigade, ramps.freeze < 1.0f,
+                              bbdState, noise);
 }
 
 // The feedback path up to the line input, which it leaves in `feedback`; under a full freeze the
