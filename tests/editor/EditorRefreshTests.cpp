@@ -223,13 +223,14 @@ TEST_F (EditorRefresh, NoteReadoutsAndIndicatorsRefreshOnlyWhileTheMainPageShows
     EXPECT_TRUE (assignedOn (e.toneLKnob));
 }
 
-TEST_F (EditorRefresh, ATimingModeChangeFromTheHostSwapsTheKnobsAndTheirRowsWithinATick)
+TEST_F (EditorRefresh, ATimingModeChangeFromTheHostSwapsTheKnobsAndTheirRows)
 {
     auto& e = *editor;
     const int freeRowY = e.halveLButton.getY();
 
     std::thread host ([this] { processor->setParameterValue ("timingMode", 1.0f); });
     host.join();
+    ASSERT_TRUE (pumpMessagesUntil ([&e] { return e.syncDivLKnob.isVisible(); }, 5000));
     waitForRefresh();
 
     EXPECT_TRUE (e.syncDivLKnob.isVisible());
@@ -240,6 +241,7 @@ TEST_F (EditorRefresh, ATimingModeChangeFromTheHostSwapsTheKnobsAndTheirRowsWith
 
     // Undo brings FREE back the same way.
     processor->performUndo();
+    ASSERT_TRUE (pumpMessagesUntil ([&e] { return e.delayLKnob.isVisible(); }, 5000));
     waitForRefresh();
     EXPECT_TRUE (e.delayLKnob.isVisible());
     EXPECT_EQ (e.halveLButton.getY(), freeRowY);

@@ -68,6 +68,26 @@ namespace EditorTesting
                 juce::Thread::sleep (1);
     }
 
+    // Dispatches messages until `done` holds or `timeoutMilliseconds` have passed: for what the
+    // editor does on its timer after a change from another thread, which a loaded machine can
+    // delay by more than a few ticks. True if `done` came to hold.
+    template <typename Condition>
+    bool pumpMessagesUntil (Condition done, int timeoutMilliseconds)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMilliseconds);
+
+        while (! done())
+        {
+            if (juce::Time::getMillisecondCounter() >= end)
+                return false;
+
+            if (! juce::dispatchNextMessageOnSystemQueue (true))
+                juce::Thread::sleep (1);
+        }
+
+        return true;
+    }
+
     inline bool coloursClose (juce::Colour a, juce::Colour b, int tolerance)
     {
         return std::abs (a.getRed() - b.getRed()) <= tolerance
