@@ -2,6 +2,10 @@
 
 #include "ToneFilter.h"
 
+#include <cstddef>
+#include <cstring>
+#include <type_traits>
+
 // The block's derived gains and coefficients. Each block builds one; the per-sample loop moves
 // linearly from the previous block's copy to this one, so a change of any of these values (a
 // mute included) becomes a ramp over one block instead of a step.
@@ -38,32 +42,41 @@ struct DelayBlockSnapshot
             && smearCoefficient == o.smearCoefficient && toneLeft == o.toneLeft && toneRight == o.toneRight;
     }
 
-    // previous + g (current - previous) for every field the loop reads per sample.
+    // previous + g (current - previous) for every field the loop reads per sample; the tone norms
+    // are derived from the interpolated gains and damping.
     static DelayBlockSnapshot interpolate (const DelayBlockSnapshot& previous,
                                            const DelayBlockSnapshot& current, float g) noexcept
     {
-        const auto mix = [g] (float a, float b) { return a + g * (b - a); };
+        InterpolatedFields from, to, mixed;
+        std::memcpy (&from, &previous.inputGain, sizeof (InterpolatedFields));
+        std::memcpy (&to, &current.inputGain, sizeof (InterpolatedFields));
+
+        for (int i = 0; i < interpolatedFieldCount; ++i)
+            mixed.values[i] = from.values[i] + g * (to.values[i] - from.values[i]);
 
         DelayBlockSnapshot s = current;
-        s.inputGain = mix (previous.inputGain, current.inputGain);
-        s.outputGain = mix (previous.outputGain, current.outputGain);
-        s.mixLeft = mix (previous.mixLeft, current.mixLeft);
-        s.mixRight = mix (previous.mixRight, current.mixRight);
-        s.feedbackLeft = mix (previous.feedbackLeft, current.feedbackLeft);
-        s.feedbackRight = mix (previous.feedbackRight, current.feedbackRight);
-        s.crossfeedAmount = mix (previous.crossfeedAmount, current.crossfeedAmount);
-        s.stereoWidth = mix (previous.stereoWidth, current.stereoWidth);
-        s.limiterThresholdGain = mix (previous.limiterThresholdGain, current.limiterThresholdGain);
-        s.toneAtFeedback = mix (previous.toneAtFeedback, current.toneAtFeedback);
-        s.toneAtOutput = mix (previous.toneAtOutput, current.toneAtOutput);
-        s.diffusionAmount = mix (previous.diffusionAmount, current.diffusionAmount);
-        s.diffusionCoefficient = mix (previous.diffusionCoefficient, current.diffusionCoefficient);
-        s.bbdLimiterGain = mix (previous.bbdLimiterGain, current.bbdLimiterGain);
-        s.companderAmount = mix (previous.companderAmount, current.companderAmount);
-        s.smearAmount = mix (previous.smearAmount, current.smearAmount);
-        s.smearCoefficient = mix (previous.smearCoefficient, current.smearCoefficient);
-        s.toneLeft = ToneCoefficients::interpolate (previous.toneLeft, current.toneLeft, g);
-        s.toneRight = ToneCoefficients::interpolate (previous.toneRight, current.toneRight, g);
+        std::memcpy (&s.inputGain, &mixed, sizeof (InterpolatedFields));
+        ToneCoefficients::updateNorms (s.toneLeft, s.toneRight);
         return s;
     }
+
+    // Every field from inputGain to the end lies side by side as floats (checked below), so they
+    // are interpolated as one array, which the compiler runs four at a time. The norms are
+    // interpolated with them and then derived afresh.
+    static constexpr int plainFieldCount = 17;
+    static constexpr int interpolatedFieldCount = plainFieldCount + 2 * 7;
+
+    struct InterpolatedFields
+    {
+        float values[interpolatedFieldCount];
+    };
 };
+
+static_assert (std::is_standard_layout_v<DelayBlockSnapshot> && std::is_trivially_copyable_v<DelayBlockSnapshot>);
+static_assert (sizeof (ToneCoefficients) == 7 * sizeof (float));
+static_assert (offsetof (DelayBlockSnapshot, toneLeft)
+               == offsetof (DelayBlockSnapshot, inputGain) + DelayBlockSnapshot::plainFieldCount * sizeof (float));
+static_assert (offsetof (DelayBlockSnapshot, toneRight) == offsetof (DelayBlockSnapshot, toneLeft) + sizeof (ToneCoefficients));
+static_assert (sizeof (DelayBlockSnapshot) == offsetof (DelayBlockSnapshot, toneRight) + sizeof (ToneCoefficients));
+static_assert (sizeof (DelayBlockSnapshot::InterpolatedFields)
+               == sizeof (DelayBlockSnapshot) - offsetof (DelayBlockSnapshot, inputGain));

@@ -21,6 +21,7 @@ struct StagePassBuffers
     float gate[length][2];
     std::int64_t onsetBefore[length][2], onsetAfter[length][2];   // around each gate step
     DelayBlockSnapshot snapshots[length];   // while the block's values move: each sample's own
+    ToneShape toneShapes[length];           // and what both tone placements derive from it
 
     // The bucket-brigade model's noise draws of the run, made in the read pass right after each
     // sample's motion draws, so that the shared generator's order is that of the sample loop.
@@ -30,7 +31,7 @@ struct StagePassBuffers
 
 // The block's values for each sample of a run, as the stage passes read them: the same for every
 // sample (held by value, so that nothing the passes write can alias it), or one interpolated
-// snapshot per sample.
+// snapshot per sample with the tone filters' shape derived from it.
 struct SameSnapshot
 {
     static constexpr bool perSample = false;
@@ -43,6 +44,7 @@ struct SnapshotPerSample
 {
     static constexpr bool perSample = true;
     const DelayBlockSnapshot* values;
+    const ToneShape* toneShapes;
 
     const DelayBlockSnapshot& operator[] (int i) const noexcept { return values[i]; }
 };

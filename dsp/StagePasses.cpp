@@ -29,23 +29,26 @@ namespace
 
     // One placement's tone filters over a run, where `placement` gives the snapshot's weight of
     // that placement (0: not placed there) and `tiltFor` the filters' settings. While the
-    // block's values hold, the settings are derived once for the run.
+    // block's values hold, the settings are derived once for the run; while they move, each
+    // sample's shape was derived once for both placements.
     template <typename Snapshots>
     void filterRun (ToneFilterBank& bank, const Snapshots& snap, float DelayBlockSnapshot::* placement,
-                    ToneTilt (*tiltFor) (const DelayBlockSnapshot&), float signal[][2], int numSamples) noexcept
+                    ToneTilt (*tiltFor) (const DelayBlockSnapshot&, const ToneShape&), float signal[][2],
+                    int numSamples) noexcept
     {
         if constexpr (Snapshots::perSample)
         {
             for (int i = 0; i < numSamples; ++i)
                 if (snap[i].*placement > 0.0f)
-                    tiltFor (snap[i]).apply (bank, signal[i]);
+                    tiltFor (snap[i], snap.toneShapes[i]).apply (bank, signal[i]);
         }
         else
         {
             if (! (snap[0].*placement > 0.0f))
                 return;
 
-            const auto tilt = tiltFor (snap[0]);
+            const ToneShape shape (snap[0].toneLeft, snap[0].toneRight);
+            const auto tilt = tiltFor (snap[0], shape);
 
             for (int i = 0; i < numSamples; ++i)
                 tilt.apply (bank, signal[i]);
@@ -69,11 +72,18 @@ void KorvidAudioProcessor::runStagePasses (const DelayBlockSnapshot& previous, c
                                            float step, int firstSample, const SwitchRampValues& ramps, float* left,
                                            float* right, int numSamples) noexcept
 {
-    for (int i = 0; i < numSamples; ++i)
-        stagePass.snapshots[i] = DelayBlockSnapshot::interpolate (previous, current,
-                                                                  static_cast<float> (firstSample + i + 1) * step);
+    // Local copies, which the snapshots written below cannot alias.
+    const auto from = previous;
+    const auto to = current;
+    auto& b = stagePass;
 
-    runStagePasses (SnapshotPerSample { stagePass.snapshots }, ramps, left, right, numSamples);
+    for (int i = 0; i < numSamples; ++i)
+        b.snapshots[i] = DelayBlockSnapshot::interpolate (from, to, static_cast<float> (firstSample + i + 1) * step);
+
+    for (int i = 0; i < numSamples; ++i)
+        b.toneShapes[i] = ToneShape (b.snapshots[i].toneLeft, b.snapshots[i].toneRight);
+
+    runStagePasses (SnapshotPerSample { b.snapshots, b.toneShapes }, ramps, left, right, numSamples);
 }
 
 template <typename Snapshots>

@@ -29,16 +29,21 @@ struct ToneCoefficients
             && resonanceGain == o.resonanceGain;
     }
 
-    static ToneCoefficients interpolate (const ToneCoefficients& a, const ToneCoefficients& b, float g) noexcept
+    // Both channels' norms in one pass over the four filters, which the compiler runs as one
+    // vector division: the same values as each channel's updateNorms().
+    static void updateNorms (ToneCoefficients& left, ToneCoefficients& right) noexcept
     {
-        ToneCoefficients c;
-        c.lowPassG = a.lowPassG + g * (b.lowPassG - a.lowPassG);
-        c.highPassG = a.highPassG + g * (b.highPassG - a.highPassG);
-        c.tilt = a.tilt + g * (b.tilt - a.tilt);
-        c.damping = a.damping + g * (b.damping - a.damping);
-        c.resonanceGain = a.resonanceGain + g * (b.resonanceGain - a.resonanceGain);
-        c.updateNorms();
-        return c;
+        const float g[4] { left.lowPassG, right.lowPassG, left.highPassG, right.highPassG };
+        const float damping[4] { left.damping, right.damping, left.damping, right.damping };
+        float norm[4];
+
+        for (int i = 0; i < 4; ++i)
+            norm[i] = 1.0f / (1.0f + g[i] * (g[i] + damping[i]));
+
+        left.lowPassNorm = norm[0];
+        right.lowPassNorm = norm[1];
+        left.highPassNorm = norm[2];
+        right.highPassNorm = norm[3];
     }
 };
 
@@ -65,26 +70,26 @@ struct ToneFilterBank
     }
 };
 
-// One sample of both channels through a placement's tone filters, in place: each x moves toward
-// its tilted signal (toward the low-pass below tone 0, toward the high-pass above it) by its
-// channel's weight. Both filters run whatever the tilt, so a tone change never starts them from
-// stale states.
+// What a placement's tone filters derive from the settings alone, the same at both placements:
+// a run whose settings move derives it once per sample for both, one whose settings hold once.
 //
 // A filter's output is an affine function of its newest input: band = B + g a x and
 // low = L + g g a x, with B and L from the states alone. Written that way the input reaches the
 // output through one multiply and one add instead of the filter's whole chain, which the rest of
-// the sample waits on; the states advance beside it. What depends on the settings alone is
-// derived once, here, so that a run of samples with the same settings derives it once for all.
-//
-// A channel whose filter states have turned non-finite is emptied and passes its input.
-struct ToneTilt
+// the sample waits on; the states advance beside it. `slope` is the tilted signal's gain on the
+// input before the placement's weight: y - x = weight (slope x + offset), with the low-pass minus
+// the input below tone 0 and the high-pass minus the input (x - k band - low - x) above it, each
+// scaled by the tilt.
+struct ToneShape
 {
     static constexpr int lanes = ToneFilterBank::lanes;
     float g[lanes], a[lanes], ga[lanes], gga[lanes];
-    float inputGain[2], weight[2], negativeTilt[2], damping[2];
+    float negativeTilt[2], damping[2], slope[2];
     bool towardLowPass[2];
 
-    forcedinline ToneTilt (const ToneCoefficients& left, const ToneCoefficients& right, const float channelWeight[2]) noexcept
+    ToneShape() = default;
+
+    forcedinline ToneShape (const ToneCoefficients& left, const ToneCoefficients& right) noexcept
         : g { left.lowPassG, right.lowPassG, left.highPassG, right.highPassG },
           a { left.lowPassNorm, right.lowPassNorm, left.highPassNorm, right.highPassNorm }
     {
@@ -98,21 +103,42 @@ struct ToneTilt
 
         for (int c = 0; c < 2; ++c)
         {
-            // y - x = slope x + offset: low-pass minus input below tone 0, high-pass minus input
-            // (x - k band - low - x) above it, each scaled by the tilt.
             const float tilt = tone[c]->tilt;
             const int h = c + 2;
-            weight[c] = channelWeight[c];
             negativeTilt[c] = -tilt;
             damping[c] = tone[c]->damping;
             towardLowPass[c] = tilt < 0.0f;
-            const float slope = towardLowPass[c] ? -tilt * (gga[c] - 1.0f) : -tilt * (damping[c] * ga[h] + gga[h]);
-            inputGain[c] = 1.0f + weight[c] * slope;
+            slope[c] = towardLowPass[c] ? -tilt * (gga[c] - 1.0f) : -tilt * (damping[c] * ga[h] + gga[h]);
+        }
+    }
+};
+
+// One sample of both channels through a placement's tone filters, in place: each x moves toward
+// its tilted signal (toward the low-pass below tone 0, toward the high-pass above it) by its
+// channel's weight. Both filters run whatever the tilt, so a tone change never starts them from
+// stale states.
+//
+// A channel whose filter states have turned non-finite is emptied and passes its input.
+struct ToneTilt
+{
+    static constexpr int lanes = ToneFilterBank::lanes;
+    const ToneShape& shape;
+    float inputGain[2], weight[2];
+
+    // `settings` must outlive the tilt: a run keeps its shapes for the whole run.
+    forcedinline ToneTilt (const ToneShape& settings, const float channelWeight[2]) noexcept
+        : shape (settings)
+    {
+        for (int c = 0; c < 2; ++c)
+        {
+            weight[c] = channelWeight[c];
+            inputGain[c] = 1.0f + weight[c] * shape.slope[c];
         }
     }
 
     forcedinline void apply (ToneFilterBank& bank, float x[2]) const noexcept
     {
+        const auto& [g, a, ga, gga, negativeTilt, damping, slope, towardLowPass] = shape;
         const float in[lanes] { x[0], x[1], x[0], x[1] };
         float s1[lanes], s2[lanes], bandOffset[lanes], lowOffset[lanes];
 

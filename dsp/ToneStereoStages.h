@@ -68,29 +68,35 @@ public:
     }
 
     // Inside the loop a resonant setting is attenuated by 1/sqrt(Q), so repeats do not build up.
-    forcedinline static ToneTilt feedbackTilt (const DelayBlockSnapshot& s) noexcept
+    forcedinline static ToneTilt feedbackTilt (const DelayBlockSnapshot& s, const ToneShape& shape) noexcept
     {
         const float weight[2] { s.toneAtFeedback * s.toneLeft.resonanceGain, s.toneAtFeedback * s.toneRight.resonanceGain };
-        return { s.toneLeft, s.toneRight, weight };
+        return { shape, weight };
     }
 
     // At the output the resonance is heard at full strength.
-    forcedinline static ToneTilt outputTilt (const DelayBlockSnapshot& s) noexcept
+    forcedinline static ToneTilt outputTilt (const DelayBlockSnapshot& s, const ToneShape& shape) noexcept
     {
         const float weight[2] { s.toneAtOutput, s.toneAtOutput };
-        return { s.toneLeft, s.toneRight, weight };
+        return { shape, weight };
     }
 
     void filterFeedback (const DelayBlockSnapshot& s, float x[2]) noexcept
     {
         if (s.toneAtFeedback > 0.0f)
-            feedbackTilt (s).apply (toneFeedbackState, x);
+        {
+            const ToneShape shape (s.toneLeft, s.toneRight);
+            feedbackTilt (s, shape).apply (toneFeedbackState, x);
+        }
     }
 
     void filterOutput (const DelayBlockSnapshot& s, float x[2]) noexcept
     {
         if (s.toneAtOutput > 0.0f)
-            outputTilt (s).apply (toneOutputState, x);
+        {
+            const ToneShape shape (s.toneLeft, s.toneRight);
+            outputTilt (s, shape).apply (toneOutputState, x);
+        }
     }
 
 private:
