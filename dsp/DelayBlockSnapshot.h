@@ -47,17 +47,36 @@ struct DelayBlockSnapshot
     static DelayBlockSnapshot interpolate (const DelayBlockSnapshot& previous,
                                            const DelayBlockSnapshot& current, float g) noexcept
     {
-        InterpolatedFields from, to, mixed;
-        std::memcpy (&from, &previous.inputGain, sizeof (InterpolatedFields));
-        std::memcpy (&to, &current.inputGain, sizeof (InterpolatedFields));
-
-        for (int i = 0; i < interpolatedFieldCount; ++i)
-            mixed.values[i] = from.values[i] + g * (to.values[i] - from.values[i]);
-
-        DelayBlockSnapshot s = current;
-        std::memcpy (&s.inputGain, &mixed, sizeof (InterpolatedFields));
-        ToneCoefficients::updateNorms (s.toneLeft, s.toneRight);
+        DelayBlockSnapshot s;
+        interpolateRun (previous, current, &g, &s, 1);
         return s;
+    }
+
+    // interpolate() for each of `count` weights at once, into `out`, which must not overlap the
+    // two ends.
+    static void interpolateRun (const DelayBlockSnapshot& previous, const DelayBlockSnapshot& current,
+                                const float* g, DelayBlockSnapshot* out, int count) noexcept
+    {
+        InterpolatedFields from, difference;
+        std::memcpy (&from, &previous.inputGain, sizeof (InterpolatedFields));
+        std::memcpy (&difference, &current.inputGain, sizeof (InterpolatedFields));
+
+        for (int k = 0; k < interpolatedFieldCount; ++k)
+            difference.values[k] -= from.values[k];
+
+        const bool valid = current.valid;
+
+        for (int i = 0; i < count; ++i)
+        {
+            InterpolatedFields mixed;
+
+            for (int k = 0; k < interpolatedFieldCount; ++k)
+                mixed.values[k] = from.values[k] + g[i] * difference.values[k];
+
+            out[i].valid = valid;
+            std::memcpy (&out[i].inputGain, &mixed, sizeof (InterpolatedFields));
+            ToneCoefficients::updateNorms (out[i].toneLeft, out[i].toneRight);
+        }
     }
 
     // Every field from inputGain to the end lies side by side as floats (checked below), so they

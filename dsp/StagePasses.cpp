@@ -72,13 +72,13 @@ void KorvidAudioProcessor::runStagePasses (const DelayBlockSnapshot& previous, c
                                            float step, int firstSample, const SwitchRampValues& ramps, float* left,
                                            float* right, int numSamples) noexcept
 {
-    // Local copies, which the snapshots written below cannot alias.
-    const auto from = previous;
-    const auto to = current;
     auto& b = stagePass;
+    float weight[StagePassBuffers::length];
 
     for (int i = 0; i < numSamples; ++i)
-        b.snapshots[i] = DelayBlockSnapshot::interpolate (from, to, static_cast<float> (firstSample + i + 1) * step);
+        weight[i] = static_cast<float> (firstSample + i + 1) * step;
+
+    DelayBlockSnapshot::interpolateRun (previous, current, weight, b.snapshots, numSamples);
 
     for (int i = 0; i < numSamples; ++i)
         b.toneShapes[i] = ToneShape (b.snapshots[i].toneLeft, b.snapshots[i].toneRight);
