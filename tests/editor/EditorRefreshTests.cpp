@@ -205,6 +205,10 @@ TEST_F (EditorRefresh, NoteReadoutsAndIndicatorsRefreshOnlyWhileTheMainPageShows
     auto& e = *editor;
     setParameter ("delayL", 500.0f);
     setParameter ("delayR", 2.5f);
+    const auto readoutShows = [&e] (double ms) {
+        return e.delayLReadout.getText() == "NOTE " + KorvidAudioProcessor::delayMsToNoteName (ms);
+    };
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return readoutShows (500.0); }, 5000));
     waitForRefresh();
     EXPECT_EQ (e.delayLReadout.getText(), "NOTE " + KorvidAudioProcessor::delayMsToNoteName (500.0));
     EXPECT_EQ (e.delayRReadout.getText(), "NOTE " + KorvidAudioProcessor::delayMsToNoteName (2.5));
@@ -218,7 +222,7 @@ TEST_F (EditorRefresh, NoteReadoutsAndIndicatorsRefreshOnlyWhileTheMainPageShows
     EXPECT_FALSE (assignedOn (e.toneLKnob));
 
     e.showMainPage();
-    waitForRefresh();
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return readoutShows (250.0) && assignedOn (e.toneLKnob); }, 5000));
     EXPECT_EQ (e.delayLReadout.getText(), "NOTE " + KorvidAudioProcessor::delayMsToNoteName (250.0));
     EXPECT_TRUE (assignedOn (e.toneLKnob));
 }
