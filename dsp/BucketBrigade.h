@@ -137,13 +137,8 @@ public:
                          int& count) const noexcept
     {
         for (int c = 0; c < 2; ++c)
-        {
-            if (++holdCounters[c] < settings.holdSamples)
-                continue;
-
-            holdCounters[c] = 0;
-            draws[count++] = RandomDraws::bipolar (random);
-        }
+            if (clockTicks (holdCounters[c]))
+                draws[count++] = RandomDraws::bipolar (random);
     }
 
     // The model's 0.33 low boost is heard at the output but not recirculated: the first step of
@@ -321,6 +316,17 @@ private:
         return FastMath::atLeast (4.0f * envelope, 4.0f * 0.0001f);
     }
 
+    // The clock's count moves on by a sample and comes round every holdSamples samples: the
+    // model and the draws made ahead for it count alike.
+    bool clockTicks (int& counter) const noexcept
+    {
+        if (++counter < settings.holdSamples)
+            return false;
+
+        counter = 0;
+        return true;
+    }
+
     // One value of the first pass: the compressor's envelope follows every sample (its gain
     // matters only at the clocks, where the compressed signal is sampled), and the clock ticks
     // when its count comes round. A broken sample neither ticks nor draws; the draws keep their
@@ -335,11 +341,10 @@ private:
         if (companding)
             followEnvelope (state.compressorEnvelope, std::abs (x));
 
-        v.ticks[j] = ! broken && ++state.holdCounter >= settings.holdSamples;
+        v.ticks[j] = ! broken && clockTicks (state.holdCounter);
 
         if (v.ticks[j])
         {
-            state.holdCounter = 0;
             const int t = v.clocks++;
             v.x[t] = x;
             v.compressorBase[t] = companderBase (state.compressorEnvelope);

@@ -19,9 +19,11 @@ struct ToneCoefficients
 
     void updateNorms() noexcept
     {
-        lowPassNorm = 1.0f / (1.0f + lowPassG * (lowPassG + damping));
-        highPassNorm = 1.0f / (1.0f + highPassG * (highPassG + damping));
+        lowPassNorm = norm (lowPassG, damping);
+        highPassNorm = norm (highPassG, damping);
     }
+
+    static float norm (float g, float damping) noexcept { return 1.0f / (1.0f + g * (g + damping)); }
 
     bool operator== (const ToneCoefficients& o) const noexcept
     {
@@ -35,15 +37,15 @@ struct ToneCoefficients
     {
         const float g[4] { left.lowPassG, right.lowPassG, left.highPassG, right.highPassG };
         const float damping[4] { left.damping, right.damping, left.damping, right.damping };
-        float norm[4];
+        float norms[4];
 
         for (int i = 0; i < 4; ++i)
-            norm[i] = 1.0f / (1.0f + g[i] * (g[i] + damping[i]));
+            norms[i] = norm (g[i], damping[i]);
 
-        left.lowPassNorm = norm[0];
-        right.lowPassNorm = norm[1];
-        left.highPassNorm = norm[2];
-        right.highPassNorm = norm[3];
+        left.lowPassNorm = norms[0];
+        right.lowPassNorm = norms[1];
+        left.highPassNorm = norms[2];
+        right.highPassNorm = norms[3];
     }
 };
 
