@@ -303,7 +303,7 @@ private:
     // An envelope that rises with the attack and falls with the release coefficient.
     float followEnvelope (float& envelope, float level) const noexcept
     {
-        envelope += (level - envelope) * (level > envelope ? companderAttackCoefficient : companderReleaseCoefficient);
+        envelope += (level - envelope) * FastMath::select (level > envelope, companderAttackCoefficient, companderReleaseCoefficient);
         return envelope;
     }
 

@@ -78,6 +78,22 @@ namespace FastMath
         return std::copysign (tanhOfMagnitude (exp2 (twoOverLn2 * a)), x);
     }
 
+    // `whenTrue` if the condition holds, else `whenFalse`, picked with a bit mask rather than a
+    // branch: for the comparisons of envelopes and detectors with the signal, whose outcome
+    // follows the audio and so defeats the branch predictor. GCC keeps a plain ?: between two
+    // floats as a branch wherever either side is worked out first.
+    inline float select (bool condition, float whenTrue, float whenFalse) noexcept
+    {
+        std::uint32_t a, b;
+        std::memcpy (&a, &whenTrue, sizeof a);
+        std::memcpy (&b, &whenFalse, sizeof b);
+        const std::uint32_t mask = 0u - static_cast<std::uint32_t> (condition);
+        const std::uint32_t picked = (a & mask) | (b & ~mask);
+        float result;
+        std::memcpy (&result, &picked, sizeof result);
+        return result;
+    }
+
     // Lane-wise forms: each takes `lanes` values from each pointer and writes as many. Each step
     // is a loop over the lanes without branches, which GCC turns into one SSE operation, four
     // floats wide. A select stays a select only in a loop of its own, its values computed in an

@@ -99,9 +99,10 @@ public:
 
         // Selects rather than branches: noise around the thresholds makes the outcome
         // unpredictable from sample to sample.
-        const bool onset = ! armed && level > 0.002f;
+        // Bitwise, not short-circuit: each comparison a value, not a branch.
+        const bool onset = ! armed & (level > 0.002f);
         count = onset ? 0 : count + 1;
-        armed = onset || (armed && ! (level < 0.0007f));
+        armed = onset | (armed & ! (level < 0.0007f));
     }
 
     // With the gate off, the gains stand where their next step changes nothing: `updateGate`

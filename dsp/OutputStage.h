@@ -2,6 +2,7 @@
 
 #include "DelayBlockSnapshot.h"
 #include "EngineMath.h"
+#include "FastMath.h"
 #include "FeedbackPath.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -208,7 +209,7 @@ private:
     {
         const float level = std::min (std::abs (input) * 2.5f, 1.0f);
         auto& envelope = duckEnvelope[channel];
-        envelope += (level - envelope) * (level > envelope ? duckAttackCoefficient : duckReleaseCoefficient);
+        envelope += (level - envelope) * FastMath::select (level > envelope, duckAttackCoefficient, duckReleaseCoefficient);
         return 1.0f - block.duck * envelope;
     }
 
