@@ -97,9 +97,9 @@ public:
         auto& count = onsetSampleCount[channel];
         auto& armed = onsetArmed[channel];
 
-        // Selects rather than branches: noise around the thresholds makes the outcome
-        // unpredictable from sample to sample.
-        // Bitwise, not short-circuit: each comparison a value, not a branch.
+        // Selects rather than branches, and & and | rather than && and ||, which GCC turns into
+        // branches: noise around the thresholds makes the outcome unpredictable from sample to
+        // sample.
         const bool onset = ! armed & (level > 0.002f);
         count = onset ? 0 : count + 1;
         armed = onset | (armed & ! (level < 0.0007f));

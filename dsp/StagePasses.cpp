@@ -31,27 +31,41 @@ namespace
     // that placement (0: not placed there) and `tiltFor` the filters' settings. While the
     // block's values hold, the settings are derived once for the run; while they move, each
     // sample's shape was derived once for both placements.
-    template <typename Snapshots>
+    //
+    // `beside` (sample index) runs the sample's next stage in the same loop, after the filters:
+    // the filters' states form a long chain of arithmetic from one sample to the next, which a
+    // loop of its own would wait on sample after sample; in one loop with a stage that has
+    // chains of its own, the processor works on both at once.
+    template <typename Snapshots, typename Beside>
     void filterRun (ToneFilterBank& bank, const Snapshots& snap, float DelayBlockSnapshot::* placement,
                     ToneTilt (*tiltFor) (const DelayBlockSnapshot&, const ToneShape&), float signal[][2],
-                    int numSamples) noexcept
+                    int numSamples, Beside&& beside) noexcept
     {
         if constexpr (Snapshots::perSample)
         {
             for (int i = 0; i < numSamples; ++i)
+            {
                 if (snap[i].*placement > 0.0f)
                     tiltFor (snap[i], snap.toneShapes[i]).apply (bank, signal[i]);
-        }
-        else
-        {
-            if (! (snap[0].*placement > 0.0f))
-                return;
 
+                beside (i);
+            }
+        }
+        else if (snap[0].*placement > 0.0f)
+        {
             const ToneShape shape (snap[0].toneLeft, snap[0].toneRight);
             const auto tilt = tiltFor (snap[0], shape);
 
             for (int i = 0; i < numSamples; ++i)
+            {
                 tilt.apply (bank, signal[i]);
+                beside (i);
+            }
+        }
+        else
+        {
+            for (int i = 0; i < numSamples; ++i)
+                beside (i);
         }
     }
 }
@@ -247,14 +261,11 @@ void KorvidAudioProcessor::feedBackInStagePass (const Snapshots& snapshots, cons
     for (int i = 0; i < numSamples; ++i)
         ToneStereoStages::exchangeChannels (snap[i].crossfeedAmount, ramps.pingPong, b.feedback[i]);
 
-    filterRun (toneStereo.toneFeedbackState, snap, &DelayBlockSnapshot::toneAtFeedback, ToneStereoStages::feedbackTilt,
-               b.feedback, numSamples);
-
-    // The gate follows the input alone; repeat pitch counts its repeats from the onset count as
-    // it stood before the sample's gate step.
+    // The gate follows the input alone, so it runs beside the tone filters; repeat pitch counts
+    // its repeats from the onset count as it stood before the sample's gate step.
     const bool gatesSteady = path.gateGainsAreSteady();
 
-    for (int i = 0; i < numSamples; ++i)
+    const auto gateStep = [&] (int i)
     {
         for (int c = 0; c < 2; ++c)
         {
@@ -268,7 +279,10 @@ void KorvidAudioProcessor::feedBackInStagePass (const Snapshots& snapshots, cons
             b.gate[i][c] = path.gateGain[c];
             b.onsetAfter[i][c] = path.onsetSampleCount[c];
         }
-    }
+    };
+
+    filterRun (toneStereo.toneFeedbackState, snap, &DelayBlockSnapshot::toneAtFeedback, ToneStereoStages::feedbackTilt,
+               b.feedback, numSamples, gateStep);
 
     repeatPitch.processRun (b.feedback, ramps.repeatPitch, ramps.octaveVoice, b.onsetBefore, b.effectiveDelay,
                             numSamples);
@@ -307,7 +321,8 @@ void KorvidAudioProcessor::outputInStagePass (const Snapshots& snapshots, const 
     auto& b = stagePass;
 
     filterRun (toneStereo.toneOutputState, snap, &DelayBlockSnapshot::toneAtOutput, ToneStereoStages::outputTilt, b.echo,
-               numSamples);
+               numSamples, [] (int) {});   // the output stage waits on the filters' output
+
 
     if (! Snapshots::perSample && outputStage.tailFadesAreAtRest() && outputStage.wetGainIsSteady (snap[0], ramps.freeze))
     {
