@@ -32,21 +32,22 @@ namespace FastMath
         return p * scale;
     }
 
-    // sin x for |x| up to a few hundred radians. The argument is reduced in double precision to
-    // r = x - n pi with |r| <= pi / 2, so that even the tiny values near the zeros keep their
-    // precision; sin r is its Taylor series to the 11th power (relative error below 6e-8).
+    // sin x for |x| up to a few hundred radians, in single precision, four values to an SSE
+    // operation in a loop of them. The argument is reduced to r = x - n pi with |r| <= pi / 2, pi
+    // taken in three parts whose products with n are exact (Cody and Waite), so that even the
+    // tiny values near the zeros keep their precision; sin r is its Taylor series to the 11th
+    // power (relative error below 2e-7 over the motion phases).
     inline float sin (float x) noexcept
     {
-        constexpr double pi = 3.141592653589793;
-        const double xd = x;
-        const double q = xd * (1.0 / pi);
-        const auto n = static_cast<int> (q + std::copysign (0.5, q));
-        const double r = xd - n * pi;
-        const double s = r * r;
-        const double sine = r + r * s * (-1.0 / 6.0 + s * (1.0 / 120.0 + s * (-1.0 / 5040.0 + s * (1.0 / 362880.0
-                              + s * (-1.0 / 39916800.0)))));
+        const float q = x * 0.31830988618379067f;   // x / pi
+        const auto n = static_cast<int> (q + std::copysign (0.5f, q));
+        const auto fn = static_cast<float> (n);
+        const float r = ((x - fn * 3.140625f) - fn * 9.67502593994140625e-4f) - fn * 1.509957990978376432e-7f;
+        const float s = r * r;
+        const float sine = r + r * s * (-1.6666667163e-1f + s * (8.3333337680e-3f + s * (-1.9841270114e-4f
+                              + s * (2.7557314297e-6f + s * -2.5052108e-8f))));
         // An odd n flips the sign; as a product rather than a branch, a loop of sines vectorises.
-        return static_cast<float> (sine * static_cast<double> (1 - 2 * (n & 1)));
+        return sine * static_cast<float> (1 - 2 * (n & 1));
     }
 
     // tanh near 0, |x| < 0.625: 1 - 2 / (e^2x + 1) would lose the small values' precision.
