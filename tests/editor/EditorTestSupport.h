@@ -59,8 +59,12 @@ namespace EditorTesting
         juce::PNGImageFormat().writeImageToStream (image, stream);
     }
 
+    // Runs the message loop for a while. What is already posted is delivered first, however late
+    // a loaded machine lets this thread run.
     inline void pumpMessages (int milliseconds)
     {
+        while (juce::dispatchNextMessageOnSystemQueue (true)) {}
+
         const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (milliseconds);
 
         while (juce::Time::getMillisecondCounter() < end)
