@@ -323,7 +323,6 @@ void KorvidAudioProcessor::outputInStagePass (const Snapshots& snapshots, const 
     filterRun (toneStereo.toneOutputState, snap, &DelayBlockSnapshot::toneAtOutput, ToneStereoStages::outputTilt, b.echo,
                numSamples, [] (int) {});   // the output stage waits on the filters' output
 
-
     if (! Snapshots::perSample && outputStage.tailFadesAreAtRest() && outputStage.wetGainIsSteady (snap[0], ramps.freeze))
     {
         const bool thresholdSteady = outputStage.limiterThresholdIsSteady (snap[0].limiterThresholdGain);

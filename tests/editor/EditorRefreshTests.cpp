@@ -36,11 +36,7 @@ namespace
         void countPaintsOf (juce::Slider& knob)
         {
             knob.setLookAndFeel (&countingLookAndFeel);
-            const auto giveUpAt = juce::Time::getMillisecondCounter() + 3000;
-
-            while (countingLookAndFeel.paints[&knob] == 0 && juce::Time::getMillisecondCounter() < giveUpAt)
-                pumpMessages (10);
-
+            pumpMessagesUntil ([&] { return countingLookAndFeel.paints[&knob] > 0; }, 3000);
             waitForRefresh();
         }
 
