@@ -27,6 +27,7 @@ struct DelayBlockSnapshot
     float bbdLimiterGain = 0.5f;
     float companderAmount = 0.0f;
     ToneCoefficients toneLeft, toneRight;
+    float unusedPadding = 0.0f;   // rounds the interpolated fields up to whole vectors (see below)
 
     // True when every interpolated field is the same in both, so that interpolating between them
     // would give `current` in every sample.
@@ -81,9 +82,12 @@ struct DelayBlockSnapshot
 
     // Every field from inputGain to the end lies side by side as floats (checked below), so they
     // are interpolated as one array, which the compiler runs four at a time. The norms are
-    // interpolated with them and then derived afresh.
+    // interpolated with them and then derived afresh. The padding makes the array a whole number
+    // of vectors: with a partial one at its end, the copy into the run's snapshots reads a vector
+    // across the ends of several just-written ones, which the processor cannot forward, and each
+    // sample waits for them to reach the cache.
     static constexpr int plainFieldCount = 17;
-    static constexpr int interpolatedFieldCount = plainFieldCount + 2 * 7;
+    static constexpr int interpolatedFieldCount = plainFieldCount + 2 * 7 + 1;
 
     struct InterpolatedFields
     {
@@ -96,6 +100,8 @@ static_assert (sizeof (ToneCoefficients) == 7 * sizeof (float));
 static_assert (offsetof (DelayBlockSnapshot, toneLeft)
                == offsetof (DelayBlockSnapshot, inputGain) + DelayBlockSnapshot::plainFieldCount * sizeof (float));
 static_assert (offsetof (DelayBlockSnapshot, toneRight) == offsetof (DelayBlockSnapshot, toneLeft) + sizeof (ToneCoefficients));
-static_assert (sizeof (DelayBlockSnapshot) == offsetof (DelayBlockSnapshot, toneRight) + sizeof (ToneCoefficients));
+static_assert (offsetof (DelayBlockSnapshot, unusedPadding) == offsetof (DelayBlockSnapshot, toneRight) + sizeof (ToneCoefficients));
+static_assert (sizeof (DelayBlockSnapshot) == offsetof (DelayBlockSnapshot, unusedPadding) + sizeof (float));
+static_assert (DelayBlockSnapshot::interpolatedFieldCount % 4 == 0);
 static_assert (sizeof (DelayBlockSnapshot::InterpolatedFields)
                == sizeof (DelayBlockSnapshot) - offsetof (DelayBlockSnapshot, inputGain));
