@@ -82,10 +82,18 @@ struct ToneFilterBank
 // input before the placement's weight: y - x = weight (slope x + offset), with the low-pass minus
 // the input below tone 0 and the high-pass minus the input (x - k band - low - x) above it, each
 // scaled by the tilt.
+//
+// The states advance by increments: s1 + (2 (a - 1) s1 + 2 g a (x - s2)) and
+// s2 + (2 g a s1 + 2 g g a (x - s2)), the same values as 2 band - s1 and 2 low - s2. From one
+// sample's states to the next that is a multiply and two adds instead of the filter's whole
+// chain, which each sample would otherwise wait on; and each state keeps its full precision,
+// as the increments are formed apart from it (a - 1 is taken as -g (g + k) a, which stays exact
+// where a is within rounding of 1).
 struct ToneShape
 {
     static constexpr int lanes = ToneFilterBank::lanes;
     float g[lanes], a[lanes], ga[lanes], gga[lanes];
+    float twoAMinusOne[lanes], twoGa[lanes], twoGga[lanes];   // 2 (a - 1), 2 g a, 2 g g a
     float negativeTilt[2], damping[2], slope[2];
     bool towardLowPass[2];
 
@@ -95,10 +103,15 @@ struct ToneShape
         : g { left.lowPassG, right.lowPassG, left.highPassG, right.highPassG },
           a { left.lowPassNorm, right.lowPassNorm, left.highPassNorm, right.highPassNorm }
     {
+        const float laneDamping[lanes] { left.damping, right.damping, left.damping, right.damping };
+
         for (int i = 0; i < lanes; ++i)
         {
             ga[i] = g[i] * a[i];
             gga[i] = g[i] * ga[i];
+            twoAMinusOne[i] = -2.0f * (g[i] * (g[i] + laneDamping[i])) * a[i];
+            twoGa[i] = 2.0f * ga[i];
+            twoGga[i] = 2.0f * gga[i];
         }
 
         const ToneCoefficients* tone[2] { &left, &right };
@@ -140,7 +153,7 @@ struct ToneTilt
 
     forcedinline void apply (ToneFilterBank& bank, float x[2]) const noexcept
     {
-        const auto& [g, a, ga, gga, negativeTilt, damping, slope, towardLowPass] = shape;
+        const auto& [g, a, ga, gga, twoAMinusOne, twoGa, twoGga, negativeTilt, damping, slope, towardLowPass] = shape;
         const float in[lanes] { x[0], x[1], x[0], x[1] };
         float s1[lanes], s2[lanes], bandOffset[lanes], lowOffset[lanes];
 
@@ -157,10 +170,9 @@ struct ToneTilt
             bandOffset[i] = a[i] * s1[i] - ga[i] * s2[i];
             lowOffset[i] = s2[i] + g[i] * bandOffset[i];
 
-            const float band = bandOffset[i] + ga[i] * in[i];
-            const float low = lowOffset[i] + gga[i] * in[i];
-            bank.s1[i] = 2.0f * band - s1[i];
-            bank.s2[i] = 2.0f * low - s2[i];
+            const float towardInput = in[i] - s2[i];
+            bank.s1[i] = s1[i] + (twoAMinusOne[i] * s1[i] + twoGa[i] * towardInput);
+            bank.s2[i] = s2[i] + (twoGa[i] * s1[i] + twoGga[i] * towardInput);
         }
 
         for (int c = 0; c < 2; ++c)
