@@ -3,6 +3,7 @@
 #include "BbdBlockSettings.h"
 #include "BbdChannelState.h"
 #include "FastMath.h"
+#include "FusedMultiplyAdd.h"
 #include "processor/RandomDraws.h"
 
 #include <algorithm>
@@ -80,7 +81,25 @@ public:
         generator.storeIn (random);
     }
 
-    // The same with the draws inline, or made ahead.
+    // The same with the draws inline. The sample's draws are made first, in the order the model
+    // would make them, and the model runs on them: the stage passes run it the same way, and
+    // so both take the one compiled form of the model, rounding alike.
+    void process (float signal[2], float feedback[2], float ramp, float compander, BbdChannelState state[2],
+                  RandomDraws::InlineRandom& random) noexcept
+    {
+        float draws[2];
+        int count = 0;
+
+        if (ramp > 0.0f)
+            for (int c = 0; c < 2; ++c)
+                if (isFinite (signal[c]) && state[c].holdCounter + 1 >= settings.holdSamples)
+                    draws[count++] = RandomDraws::bipolar (random);
+
+        RandomDraws::DrawsMadeAhead ahead { draws, count };
+        process (signal, feedback, ramp, compander, state, ahead);
+    }
+
+    // The same with the draws made ahead, or inline.
     template <typename Draws>
     void process (float signal[2], float feedback[2], float ramp, float compander, BbdChannelState state[2],
                   Draws& random) noexcept
@@ -224,8 +243,11 @@ private:
 
     // The model over `numSamples` samples (at most maxRunLength) of `input`, to `y`; `lowBoost`
     // receives each sample's low boost. False if a channel broke in the run: its input or its
-    // output was not finite.
+    // output was not finite. Compiled for fused multiply-add where the processor has it, as its
+    // two passes over groups are (FusedMultiplyAdd.h): the envelopes and filters are chains of
+    // multiplies and adds from one sample to the next.
     template <typename Draws>
+    KORVID_FMA_CLONES
     bool runModel (BbdChannelState state[2], const float (*input)[2], const float* k, int numSamples, Draws& random,
                    float (*y)[2], float (*lowBoost)[2]) const noexcept
     {
@@ -360,7 +382,7 @@ private:
     // saturation curve. At k = 1 the compressor halves level differences in decibels.
     // A function of its own: inlined into the loop over the groups, its four-value loops would be
     // unrolled before the vectoriser sees them.
-    [[gnu::noinline]] void clockedSamples (RunValues& v, int from) const noexcept
+    [[gnu::noinline]] KORVID_FMA_CLONES void clockedSamples (RunValues& v, int from) const noexcept
     {
         constexpr int n = FastMath::lanes;
         float gain[n], compressed[n], noiseLevel[n], driven[n];
@@ -411,7 +433,7 @@ private:
 
     // The expander for one group of values: at k = 1 it doubles level differences in decibels.
     // A function of its own for the same reason as clockedSamples.
-    [[gnu::noinline]] static void expand (RunValues& v, int from) noexcept
+    [[gnu::noinline]] KORVID_FMA_CLONES static void expand (RunValues& v, int from) noexcept
     {
         constexpr int n = FastMath::lanes;
         float gain[n];
