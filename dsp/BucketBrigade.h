@@ -92,14 +92,14 @@ public:
 
         if (ramp > 0.0f)
             for (int c = 0; c < 2; ++c)
-                if (isFinite (signal[c]) && state[c].holdCounter + 1 >= settings.holdSamples)
+                if (isFinite (signal[c]) && clockTicksNext (state[c].holdCounter))
                     draws[count++] = RandomDraws::bipolar (random);
 
         RandomDraws::DrawsMadeAhead ahead { draws, count };
         process (signal, feedback, ramp, compander, state, ahead);
     }
 
-    // The same with the draws made ahead, or inline.
+    // The same with the draws made ahead.
     template <typename Draws>
     void process (float signal[2], float feedback[2], float ramp, float compander, BbdChannelState state[2],
                   Draws& random) noexcept
@@ -348,6 +348,9 @@ private:
         counter = 0;
         return true;
     }
+
+    // Whether the clock ticks in the next sample, without moving its count.
+    bool clockTicksNext (int counter) const noexcept { return counter + 1 >= settings.holdSamples; }
 
     // One value of the first pass: the compressor's envelope follows every sample (its gain
     // matters only at the clocks, where the compressed signal is sampled), and the clock ticks
