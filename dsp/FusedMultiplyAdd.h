@@ -5,8 +5,8 @@
 // A function marked with KORVID_FMA_CLONES is compiled twice: once for processors with fused
 // multiply-add (nearly every x86-64 processor made since 2013) and once for all others, and the
 // library picks one for the processor it runs on when it loads (GCC's function multiversioning:
-// an indirect call each time it is called, so it marks functions that work over a run of
-// samples). Fused, a multiply and the add that takes its product are one instruction, rounded
+// a call from unmarked code goes through an indirect jump, so it marks functions that work over
+// a run of samples, or that only marked ones call, which call their own version directly). Fused, a multiply and the add that takes its product are one instruction, rounded
 // once: recursive filters and envelopes, chains of exactly that, take fewer steps from one
 // sample to the next.
 //
