@@ -47,7 +47,7 @@ PresetBrowser::PresetBrowser (KorvidAudioProcessor& processorToUse)
     nameEditor.setColour (juce::TextEditor::outlineColourId, juce::Colour (0x7aef3eff));
     nameEditor.setColour (juce::TextEditor::focusedOutlineColourId, Palette::magenta);
     nameEditor.onReturnKey = [this] { savePreset(); };
-    nameEditor.onEscapeKey = [this] { cancel(); };   // the name field keeps Escape to itself
+    nameEditor.onEscapeKey = [this] { cancel(); };   // a focused text field never passes Escape on
 
     presetList.setColour (juce::ListBox::backgroundColourId, juce::Colour (0xff0c0e14));
     presetList.setColour (juce::ListBox::outlineColourId, Palette::grey);
@@ -224,6 +224,7 @@ void PresetBrowser::cancel()
     close();
 }
 
+// Keys the focused list or button leaves unused arrive here: Escape cancels.
 bool PresetBrowser::keyPressed (const juce::KeyPress& key)
 {
     if (! key.isKeyCode (juce::KeyPress::escapeKey))
