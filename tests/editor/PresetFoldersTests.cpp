@@ -37,23 +37,26 @@ namespace
     };
 }
 
-TEST_F (PresetFolders, TheBrowserOpensOnTheUserFolderWhichIsNotCreatedWithoutLegacyPresets)
+TEST_F (PresetFolders, ResolvingTheUserFolderCreatesNothingWithoutLegacyPresetsTheBrowserCreatesIt)
 {
-    click (editor->loadPresetButton);
-    EXPECT_EQ (editor->presetBrowser.presetFolder, userFolder());
-    EXPECT_EQ (editor->presetBrowser.mode, 2);
+    EXPECT_EQ (editor->getUserPresetFolder(), userFolder());
     EXPECT_FALSE (userFolder().exists());
-
-    editor->presetBrowser.close();
-    click (editor->savePresetButton);
-    EXPECT_EQ (editor->presetBrowser.presetFolder, userFolder());
-    EXPECT_EQ (editor->presetBrowser.mode, 1);
 
     // A legacy folder holding nothing that looks like a preset changes nothing either.
     writeFile (legacyFolder().getChildFile ("readme.txt"), "notes");
     legacyFolder().getChildFile ("folder.korvid").createDirectory();
     EXPECT_EQ (editor->getUserPresetFolder(), userFolder());
     EXPECT_FALSE (userFolder().exists());
+
+    click (editor->loadPresetButton);
+    EXPECT_EQ (editor->presetBrowser.presetFolder, userFolder());
+    EXPECT_EQ (editor->presetBrowser.mode, 2);
+    EXPECT_TRUE (userFolder().isDirectory());
+
+    editor->presetBrowser.close();
+    click (editor->savePresetButton);
+    EXPECT_EQ (editor->presetBrowser.presetFolder, userFolder());
+    EXPECT_EQ (editor->presetBrowser.mode, 1);
 }
 
 TEST_F (PresetFolders, OpeningTheBrowserCopiesOnlyMissingLegacyPresetsAndNeverOverwrites)

@@ -98,6 +98,11 @@ TEST_F (PresetFiles, LoadRefusesWhatIsNotOneOfItsPresets)
     const auto fifo = fileNamed ("Fifo.korvid");
     ASSERT_EQ (mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
     cases.push_back ({ "FIFO", fifo });
+
+    // The size of a device reads as 0, so only the regular-file check keeps this one out.
+    const auto endlessLink = fileNamed ("Endless.korvid");
+    ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (endlessLink, false));
+    cases.push_back ({ "link to /dev/zero", endlessLink });
    #endif
 
     for (const auto& c : cases)
