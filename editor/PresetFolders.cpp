@@ -1,20 +1,11 @@
 #include "KorvidAudioProcessorEditor.h"
-
-#include <filesystem>
+#include "processor/PresetFileReading.h"
 
 namespace
 {
     juce::File presetsFolderUnder (const juce::File& base, const char* makerFolder)
     {
         return base.getChildFile (makerFolder).getChildFile ("Korvid").getChildFile ("Presets");
-    }
-
-    // Only plain files are copied: reading a FIFO or a device that happens to carry the preset
-    // extension would block the window or never end.
-    bool isPlainFile (const juce::File& file)
-    {
-        std::error_code error;
-        return std::filesystem::is_regular_file (std::filesystem::u8path (file.getFullPathName().toStdString()), error);
     }
 }
 
@@ -39,7 +30,9 @@ void KorvidAudioProcessorEditor::copyLegacyPresets (const juce::File& target)
         return;
 
     auto found = legacy.findChildFiles (juce::File::findFiles, false, "*.korvid");
-    found.removeIf ([] (const juce::File& file) { return ! isPlainFile (file); });
+    // Only regular files are copied: reading a FIFO or a device that happens to carry the preset
+    // extension would block the window or never end.
+    found.removeIf ([] (const juce::File& file) { return ! isRegularFile (file); });
 
     if (found.isEmpty())
         return;

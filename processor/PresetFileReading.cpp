@@ -2,21 +2,18 @@
 
 #include <filesystem>
 
-namespace
+// The check follows links, so a link to /dev/zero counts as the device it points at.
+bool isRegularFile (const juce::File& file)
 {
-    // Only a regular file is read: a FIFO or a device would block or never end. The check
-    // follows links, so a link to /dev/zero counts as the device it points at.
-    bool isRegularFile (const juce::File& file)
-    {
-        std::error_code error;
-        return std::filesystem::is_regular_file (std::filesystem::u8path (file.getFullPathName().toStdString()), error);
-    }
+    std::error_code error;
+    return std::filesystem::is_regular_file (std::filesystem::u8path (file.getFullPathName().toStdString()), error);
 }
 
 juce::MemoryBlock readPresetFileBytes (const juce::File& file)
 {
     juce::MemoryBlock content;
 
+    // Only a regular file is read: a FIFO or a device would block or never end.
     if (! isRegularFile (file) || file.getSize() > maxPresetFileBytes)
         return content;
 

@@ -9,6 +9,9 @@
 // A real preset is about 11 KB; anything much larger is not one of ours and is never read.
 constexpr juce::int64 maxPresetFileBytes = 1 << 20;
 
+// True for a regular file, also behind a link; false for a FIFO, a device, a folder or nothing.
+bool isRegularFile (const juce::File&);
+
 // The whole content of a regular file of at most maxPresetFileBytes. Empty for a missing file, a
 // folder, a FIFO or device (even behind a link), a larger file or a failed read.
 juce::MemoryBlock readPresetFileBytes (const juce::File&);
