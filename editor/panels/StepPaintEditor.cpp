@@ -54,18 +54,18 @@ void StepPaintEditor::paintStepAt (juce::Point<float> position)
 
 void StepPaintEditor::refreshIfChanged()
 {
-    if (processor == nullptr || ! isShowing())
-        return;
+    if (processor != nullptr && isShowing() && shownStepsChanged())
+        repaint();
+}
 
+bool StepPaintEditor::shownStepsChanged() const
+{
+    // A NaN never compares equal, so an undrawn step counts as changed.
     for (int step = 0; step < 16; ++step)
-    {
-        // A NaN never compares equal, so an undrawn step counts as changed.
         if (! (currentValue (step) == lastDrawn[static_cast<size_t> (step)]))
-        {
-            repaint();
-            return;
-        }
-    }
+            return true;
+
+    return false;
 }
 
 void StepPaintEditor::paint (juce::Graphics& g)

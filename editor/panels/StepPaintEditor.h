@@ -27,6 +27,7 @@ public:
     // Repaints only when a shown step differs from what the last paint drew, and only while on
     // screen.
     void refreshIfChanged();
+    bool shownStepsChanged() const;
 
     KorvidAudioProcessor* processor = nullptr;
     int seqIndex = 0;
