@@ -46,6 +46,34 @@ namespace
         caption.setText (text, juce::dontSendNotification);
         caption.setJustificationType (justification);
     }
+
+    // While synced, the rate caption names the division box beside it in the timing row; while
+    // free, it reads RATE and heads the first column of the knob row.
+    void placeRateControls (juce::Rectangle<int>& timingRow, bool synced, juce::Label& caption,
+                            const juce::String& syncedText, int captionWidth, juce::Component& box, int boxWidth)
+    {
+        if (! synced)
+        {
+            placeCaption (caption, "RATE", juce::Justification::centred);
+            return;
+        }
+
+        placeCaption (caption, syncedText, juce::Justification::centredLeft);
+        caption.setBounds (timingRow.removeFromLeft (captionWidth));
+        box.setBounds (timingRow.removeFromLeft (boxWidth).reduced (0, 1));
+    }
+
+    // The knob row starts with the rate knob while the source runs free.
+    std::vector<KnobRowItem> knobRowItems (bool synced, KnobRowItem rate, std::initializer_list<KnobRowItem> others)
+    {
+        std::vector<KnobRowItem> items;
+
+        if (! synced)
+            items.push_back (rate);
+
+        items.insert (items.end(), others);
+        return items;
+    }
 }
 
 void ModulationPanel::resized()
@@ -115,27 +143,14 @@ void ModulationPanel::layoutLfoBlock (LfoSection& s, bool synced, bool smoothRan
     s.shapeBox.setBounds (timingRow.removeFromLeft (juce::jmax (juce::jmin (v / 2 - 20, 176), 0)).reduced (0, 1));
 
     if (synced)
-    {
         timingRow.removeFromLeft (16);
-        placeCaption (s.rateCaption(), "DIV", juce::Justification::centredLeft);
-        s.rateCaption().setBounds (timingRow.removeFromLeft (36));
-        s.divisionBox.setBounds (timingRow.removeFromLeft (150).reduced (0, 1));
-    }
-    else
-    {
-        placeCaption (s.rateCaption(), "RATE", juce::Justification::centred);
-    }
 
+    placeRateControls (timingRow, synced, s.rateCaption(), "DIV", 36, s.divisionBox, 150);
     inner.removeFromTop (4);
 
-    std::vector<KnobRowItem> items;
-
-    if (! synced)
-        items.emplace_back (&s.rateCaption(), &s.rateKnob);
-
-    items.emplace_back (&s.captions[2], &s.phaseKnob);
-    items.emplace_back (&s.captions[3], &s.fadeKnob);
-    items.emplace_back (&s.captions[4], &s.offsetKnob);
+    auto items = knobRowItems (synced, { &s.rateCaption(), &s.rateKnob },
+                               { { &s.captions[2], &s.phaseKnob }, { &s.captions[3], &s.fadeKnob },
+                                 { &s.captions[4], &s.offsetKnob } });
 
     if (smoothRandom)
         items.emplace_back (&s.smoothCaption, &s.smoothKnob);
@@ -168,29 +183,12 @@ void ModulationPanel::layoutWanderBlock (WanderSection& s, bool synced)
     inner.removeFromTop (8);
     auto timingRow = inner.removeFromTop (30);
 
-    if (synced)
-    {
-        placeCaption (s.rateCaption(), "PERIOD", juce::Justification::centredLeft);
-        s.rateCaption().setBounds (timingRow.removeFromLeft (64));
-        s.periodBox.setBounds (timingRow.removeFromLeft (160).reduced (0, 1));
-    }
-    else
-    {
-        placeCaption (s.rateCaption(), "RATE", juce::Justification::centred);
-    }
-
+    placeRateControls (timingRow, synced, s.rateCaption(), "PERIOD", 64, s.periodBox, 160);
     inner.removeFromTop (4);
 
-    std::vector<KnobRowItem> items;
-
-    if (! synced)
-        items.emplace_back (&s.rateCaption(), &s.rateKnob);
-
-    items.emplace_back (&s.captions[1], &s.feelKnob);
-    items.emplace_back (&s.captions[2], &s.smoothKnob);
-    items.emplace_back (&s.captions[3], &s.rangeKnob);
-    items.emplace_back (&s.captions[4], &s.offsetKnob);
-
+    const auto items = knobRowItems (synced, { &s.rateCaption(), &s.rateKnob },
+                                     { { &s.captions[1], &s.feelKnob }, { &s.captions[2], &s.smoothKnob },
+                                       { &s.captions[3], &s.rangeKnob }, { &s.captions[4], &s.offsetKnob } });
     layoutKnobRow (inner, items);
 }
 

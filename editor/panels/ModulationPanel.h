@@ -9,6 +9,8 @@
 #include "WanderSection.h"
 
 #include <array>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 class KorvidAudioProcessor;
@@ -78,6 +80,8 @@ private:
     void configureModulationKnob (juce::Slider&, const juce::String& suffix);
     void configureChoiceBox (juce::ComboBox&, const juce::StringArray& choices);
     void useLookAndFeel (juce::Component&);
+    void addKnobs (juce::Component& parent, std::initializer_list<std::pair<juce::Slider*, const char*>>);
+    void addToggles (juce::Component& parent, std::initializer_list<juce::Button*>);
     void toggleSeqAutoRandomise (int seqIndex);
     void applyLaneAutoEnable (int rowIndex);
     void refreshStepPainters();

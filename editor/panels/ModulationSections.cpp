@@ -42,6 +42,17 @@ namespace
         card.addAndMakeVisible (label);
     }
 
+    template <size_t numCaptions>
+    void addCaptions (juce::Component& card, std::array<juce::Label, numCaptions>& captions,
+                      const char* const (&texts)[numCaptions])
+    {
+        for (size_t c = 0; c < numCaptions; ++c)
+        {
+            setCaption (captions[c], texts[c], captionHeight);
+            addPassThroughLabel (card, captions[c]);
+        }
+    }
+
     template <typename Attachment, typename Control>
     std::unique_ptr<Attachment> attach (KorvidAudioProcessor& processor, const juce::String& paramID, Control& control)
     {
@@ -68,6 +79,26 @@ void ModulationPanel::configureChoiceBox (juce::ComboBox& box, const juce::Strin
 {
     box.addItemList (choices, 1);
     useLookAndFeel (box);
+}
+
+void ModulationPanel::addKnobs (juce::Component& parent,
+                                std::initializer_list<std::pair<juce::Slider*, const char*>> knobs)
+{
+    for (auto [knob, suffix] : knobs)
+    {
+        configureModulationKnob (*knob, suffix);
+        parent.addAndMakeVisible (*knob);
+    }
+}
+
+void ModulationPanel::addToggles (juce::Component& parent, std::initializer_list<juce::Button*> toggles)
+{
+    for (auto* toggle : toggles)
+    {
+        useLookAndFeel (*toggle);
+        toggle->setClickingTogglesState (true);
+        parent.addAndMakeVisible (*toggle);
+    }
 }
 
 void ModulationPanel::addTabs()
@@ -118,13 +149,7 @@ void ModulationPanel::buildLfoSection (int i)
     setHeader (s.header, "LFO " + juce::String (i + 1));
     addPassThroughLabel (s.card, s.header);
 
-    const char* const captionTexts[] = { "SHAPE", "RATE / DIV", "PHASE", "FADE", "OFFSET" };
-
-    for (size_t c = 0; c < s.captions.size(); ++c)
-    {
-        setCaption (s.captions[c], captionTexts[c], captionHeight);
-        addPassThroughLabel (s.card, s.captions[c]);
-    }
+    addCaptions (s.card, s.captions, { "SHAPE", "RATE / DIV", "PHASE", "FADE", "OFFSET" });
 
     setCaption (s.smoothCaption, "SMOOTH", 12.5f);
     addPassThroughLabel (s.card, s.smoothCaption);
@@ -135,22 +160,9 @@ void ModulationPanel::buildLfoSection (int i)
     s.card.addAndMakeVisible (s.shapeBox);
     s.card.addAndMakeVisible (s.divisionBox);
 
-    const std::pair<juce::Slider*, const char*> knobs[] = { { &s.rateKnob, " Hz" }, { &s.phaseKnob, " deg" },
-                                                            { &s.fadeKnob, " s" }, { &s.offsetKnob, " %" },
-                                                            { &s.smoothKnob, " %" } };
-
-    for (auto [knob, suffix] : knobs)
-    {
-        configureModulationKnob (*knob, suffix);
-        s.card.addAndMakeVisible (*knob);
-    }
-
-    for (auto* toggle : { &s.syncButton, &s.playSyncButton, &s.uniButton, &s.retrigButton })
-    {
-        useLookAndFeel (*toggle);
-        toggle->setClickingTogglesState (true);
-        s.card.addAndMakeVisible (*toggle);
-    }
+    addKnobs (s.card, { { &s.rateKnob, " Hz" }, { &s.phaseKnob, " deg" }, { &s.fadeKnob, " s" },
+                        { &s.offsetKnob, " %" }, { &s.smoothKnob, " %" } });
+    addToggles (s.card, { &s.syncButton, &s.playSyncButton, &s.uniButton, &s.retrigButton });
 
     useLookAndFeel (s.dice);
     s.card.addAndMakeVisible (s.dice);
@@ -184,33 +196,14 @@ void ModulationPanel::buildWanderSection (int i)
     setHeader (s.header, "WANDER " + juce::String (i + 1));
     addPassThroughLabel (s.card, s.header);
 
-    const char* const captionTexts[] = { "RATE / PERIOD", "FEEL", "SMOOTH", "RANGE", "OFFSET" };
-
-    for (size_t c = 0; c < s.captions.size(); ++c)
-    {
-        setCaption (s.captions[c], captionTexts[c], captionHeight);
-        addPassThroughLabel (s.card, s.captions[c]);
-    }
+    addCaptions (s.card, s.captions, { "RATE / PERIOD", "FEEL", "SMOOTH", "RANGE", "OFFSET" });
 
     configureChoiceBox (s.periodBox, P::getWanderPeriodChoices());
     s.card.addAndMakeVisible (s.periodBox);
 
-    const std::pair<juce::Slider*, const char*> knobs[] = { { &s.rateKnob, " Hz" }, { &s.feelKnob, " %" },
-                                                            { &s.smoothKnob, " %" }, { &s.rangeKnob, " %" },
-                                                            { &s.offsetKnob, " %" } };
-
-    for (auto [knob, suffix] : knobs)
-    {
-        configureModulationKnob (*knob, suffix);
-        s.card.addAndMakeVisible (*knob);
-    }
-
-    for (auto* toggle : { &s.syncButton, &s.uniButton, &s.retrigButton })
-    {
-        useLookAndFeel (*toggle);
-        toggle->setClickingTogglesState (true);
-        s.card.addAndMakeVisible (*toggle);
-    }
+    addKnobs (s.card, { { &s.rateKnob, " Hz" }, { &s.feelKnob, " %" }, { &s.smoothKnob, " %" },
+                        { &s.rangeKnob, " %" }, { &s.offsetKnob, " %" } });
+    addToggles (s.card, { &s.syncButton, &s.uniButton, &s.retrigButton });
 
     using S = WanderSection;
     s.rateAttachment = attach<S::SliderAttachment> (processor, id ("Rate"), s.rateKnob);
@@ -248,12 +241,7 @@ void ModulationPanel::buildSeqSection (int i)
     useLookAndFeel (s.slewSlider);
     s.container.addAndMakeVisible (s.slewSlider);
 
-    for (auto* toggle : { &s.bipolarButton, &s.noteRetrigButton, &s.syncPlayButton })
-    {
-        useLookAndFeel (*toggle);
-        toggle->setClickingTogglesState (true);
-        s.container.addAndMakeVisible (*toggle);
-    }
+    addToggles (s.container, { &s.bipolarButton, &s.noteRetrigButton, &s.syncPlayButton });
 
     useLookAndFeel (s.dice);
     s.container.addAndMakeVisible (s.dice);
