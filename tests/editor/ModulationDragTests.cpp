@@ -51,20 +51,19 @@ TEST_F (ModulationDrag, CardOntoCardSwapsOrCopies)
         auto& to = panel.lfoSections[3].card;
 
         juce::String hintWhileOver;
-        juce::Colour hintPixel;
+        juce::Colour hintColour;
         bool sourceMarked = false;
 
         dragBetween (grabPoint (from), grabPoint (to), c.button, [&]
         {
             hintWhileOver = to.hintText();
             sourceMarked = from.dragSourceActive;
-            const auto image = render (to);
-            hintPixel = to.hintColour();
-            saveSnapshot (image, c.swapped ? "modulation-drop-hint-swap" : "modulation-drop-hint-copy");
+            hintColour = to.hintColour();
+            saveSnapshot (render (to), c.swapped ? "modulation-drop-hint-swap" : "modulation-drop-hint-copy");
         });
 
         EXPECT_EQ (hintWhileOver, c.hint);
-        EXPECT_EQ (hintPixel.getARGB(), c.hintColour);
+        EXPECT_EQ (hintColour.getARGB(), c.hintColour);
         EXPECT_TRUE (sourceMarked);
 
         processor->parameters.copyState();
@@ -80,13 +79,10 @@ TEST_F (ModulationDrag, CardOntoCardSwapsOrCopies)
 
 TEST_F (ModulationDrag, AWanderOntoAnLfoCopiesTheTimingOnly)
 {
-    panel.setSection (1);
-    arrange ({ { "wander1Sync", 1.0f }, { "wander1Feel", 80.0f } });
+    arrange ({ { "wander1Sync", 1.0f }, { "wander1Feel", 80.0f }, { "lfo1Sync", 0.0f } });
     juce::String hint;
 
-    // The Wander page is shown, so the drag starts from its meter and ends on the LFO card once
-    // the LFO page shows: a meter drag goes anywhere in the window.
-    panel.setSection (0);
+    // From the W1 meter, which every page shows, onto LFO 1's card.
     dragBetween (centreOf (panel.sourceMeters[4]), grabPoint (panel.lfoSections[0].card), leftButton,
                  [&] { hint = panel.lfoSections[0].card.hintText(); });
 
@@ -94,6 +90,7 @@ TEST_F (ModulationDrag, AWanderOntoAnLfoCopiesTheTimingOnly)
     EXPECT_EQ (hint, "COPY TIMING   Wander 1   ->   LFO 1");
     EXPECT_EQ (undoName(), "Copy Wander 1 timing to LFO 1");
     EXPECT_FLOAT_EQ (parameterValue ("lfo1Sync"), 1.0f);
+    EXPECT_FLOAT_EQ (parameterValue ("wander1Feel"), 80.0f);
     ASSERT_TRUE (pumpMessagesUntil ([this] { return dragEnded(); }, 5000));
 }
 
