@@ -144,6 +144,9 @@ public:
     std::atomic<float>* getRawParameterPointer (const juce::String& paramID) const;
 
     void setSeqStep (int seqIndex, int stepIndex, float value);   // joins the open transaction
+    // One stroke of the step painter, press to release, as one undo step "Paint SEQ n".
+    void beginSeqPaintStroke (int seqIndex);
+    void endSeqPaintStroke();
     void setSeqAutoRandomise (int seqIndex, bool on);
     bool isSeqAutoRandom (int seqIndex) const;
     void killTail (int channel);          // 0 left, any other value right

@@ -11,6 +11,22 @@ void KorvidAudioProcessor::setSeqStep (int seqIndex, int stepIndex, float value)
     setParameterValue (seqParamID (seqIndex, seqStepSuffix (stepIndex)), juce::jlimit (0.0f, 1.0f, value));
 }
 
+// A stroke spans many mouse events, so the transaction cannot live in one scope as the other
+// actions' do; the two calls do what ActionTransaction's constructor and destructor do.
+void KorvidAudioProcessor::beginSeqPaintStroke (int seqIndex)
+{
+    if (! juce::isPositiveAndBelow (seqIndex, numSeqs))
+        return;
+
+    parameters.copyState();
+    undoManager.beginNewTransaction ("Paint SEQ " + juce::String (seqIndex + 1));
+}
+
+void KorvidAudioProcessor::endSeqPaintStroke()
+{
+    parameters.copyState();
+}
+
 void KorvidAudioProcessor::setSeqAutoRandomise (int seqIndex, bool on)
 {
     if (! juce::isPositiveAndBelow (seqIndex, numSeqs))

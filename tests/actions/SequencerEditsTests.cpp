@@ -51,6 +51,45 @@ TEST_F (SequencerEdits, PaintingJoinsTheTransactionThatIsOpen)
     EXPECT_EQ (snapshot(), before);
 }
 
+// A stroke after an action is a step of its own: undoing it leaves the action's result, and the
+// steps painted before the stroke began stay with the action before.
+TEST_F (SequencerEdits, PaintStrokeIsOneNamedUndoStepAfterTheActionBefore)
+{
+    processor->randomiseLfo (2);
+    const auto afterRandomise = snapshot();
+
+    processor->beginSeqPaintStroke (1);
+    processor->setSeqStep (1, 0, 0.9f);
+    processor->setSeqStep (1, 1, 0.8f);
+    processor->parameters.copyState();   // the tree's timer firing mid-stroke
+    processor->setSeqStep (1, 2, 0.7f);
+    processor->endSeqPaintStroke();
+
+    EXPECT_EQ (undoSteps(), juce::StringArray ("Paint SEQ 2", "Randomise LFO 3"));
+    ASSERT_TRUE (processor->performUndo());
+    EXPECT_EQ (snapshot(), afterRandomise);
+
+    processor->beginSeqPaintStroke (0);
+    processor->setSeqStep (0, 5, 0.25f);
+    processor->endSeqPaintStroke();
+    EXPECT_EQ (processor->undoManager.getUndoDescription(), "Paint SEQ 1");
+}
+
+TEST_F (SequencerEdits, PaintStrokeOutOfRangeOpensNoTransaction)
+{
+    processor->randomiseLfo (0);
+
+    for (const int seq : { -1, 2 })
+    {
+        processor->beginSeqPaintStroke (seq);
+        processor->endSeqPaintStroke();
+    }
+
+    processor->setSeqStep (0, 0, 0.9f);
+    processor->parameters.copyState();
+    EXPECT_EQ (undoSteps(), juce::StringArray ("Randomise LFO 1"));
+}
+
 TEST_F (SequencerEdits, AutoRandomiseCopiesThePaintedStepsEitherWay)
 {
     arrange ({ { "seq2Step03", 0.42f } });

@@ -1,0 +1,152 @@
+#include "SourceMeter.h"
+
+#include "SourceDragDescription.h"
+#include "editor/JuceCompat.h"
+#include "processor/KorvidAudioProcessor.h"
+
+#include <cmath>
+
+namespace
+{
+    constexpr int ringSize = 64;
+}
+
+void SourceMeter::setSource (KorvidAudioProcessor* processorToUse, int source, const juce::String& text)
+{
+    processor = processorToUse;
+    sourceIndex = source;
+    label = text;
+    history.fill (0.0f);
+    writeIndex = 0;
+    repeatsOfNewest = ringSize - 1;
+    repaint();
+}
+
+void SourceMeter::pushValue()
+{
+    const float value = processor != nullptr && juce::isPositiveAndBelow (sourceIndex, numModSources)
+                            ? processor->sourceValues[sourceIndex].load (std::memory_order_relaxed)
+                            : 0.0f;
+
+    const float newest = history[static_cast<size_t> ((writeIndex + ringSize - 1) % ringSize)];
+    repeatsOfNewest = value == newest ? juce::jmin (repeatsOfNewest + 1, ringSize) : 0;
+
+    history[static_cast<size_t> (writeIndex)] = value;
+    writeIndex = (writeIndex + 1) % ringSize;
+
+    // After 63 repeats the ring holds one value; the push that got it there still moved the trace.
+    if (repeatsOfNewest < ringSize)
+        repaint();
+}
+
+void SourceMeter::setSelected (bool shouldBeSelected)
+{
+    if (selected == shouldBeSelected)
+        return;
+
+    selected = shouldBeSelected;
+    repaint();
+}
+
+void SourceMeter::paint (juce::Graphics& g)
+{
+    const auto bw = static_cast<float> (juce::jmax (getWidth() - 2, 0));
+    const auto bh = static_cast<float> (juce::jmax (getHeight() - 2, 0));
+    const juce::Rectangle<float> frame (1.0f, 1.0f, bw, bh);
+    const auto family = SourceFamilies::colourOf (sourceIndex);
+
+    g.setColour (juce::Colour (0xff080b12));
+    g.fillRoundedRectangle (frame, 3.0f);
+    g.setColour (juce::Colour (0xa6484c58));
+    g.drawRoundedRectangle (frame, 3.0f, 1.0f);
+
+    const float cy = bh * 0.5f + 3.0f;
+    const float rx = bw - 3.0f;
+
+    if (rx > 5.0f)
+    {
+        g.setColour (juce::Colour (0x5c464b5b));
+        g.fillRect (juce::Rectangle<float> (5.0f, std::floor (cy), rx - 5.0f, 1.0f));
+    }
+
+    juce::Path trace;
+
+    for (int i = 0; i < ringSize; ++i)
+    {
+        const float v = juce::jlimit (-1.0f, 1.0f, history[static_cast<size_t> ((writeIndex + i) % ringSize)]);
+        const juce::Point<float> point (5.0f + (rx - 5.0f) * static_cast<float> (i) / 63.0f, cy - 0.32f * bh * v);
+
+        if (i == 0)
+            trace.startNewSubPath (point);
+        else
+            trace.lineTo (point);
+    }
+
+    g.setColour (family.withAlpha (static_cast<juce::uint8> (0xe6)));
+    g.strokePath (trace, juce::PathStrokeType (1.25f));
+
+    g.setColour (juce::Colour (0xbddad8e4));
+    g.setFont (juce::Font (FontOptions (14.0f, juce::Font::bold)));
+    g.drawText (label, juce::Rectangle<float> (5.0f, 5.0f, juce::jmax (bw - 8.0f, 0.0f), juce::jmax (bh - 8.0f, 0.0f)),
+                juce::Justification::topLeft, true);
+
+    if (dropHighlight)
+    {
+        g.setColour (juce::Colour (0xffffe49b));
+        g.drawRoundedRectangle (frame, 3.0f, 2.0f);
+    }
+    else if (selected)
+    {
+        g.setColour (family);
+        g.drawRoundedRectangle (frame, 3.0f, 1.6f);
+    }
+}
+
+//==================================================================================================
+void SourceMeter::mouseDown (const juce::MouseEvent& e)
+{
+    gesture.press (e);
+}
+
+// No drag image of its own: the framework's picture of the meter follows the pointer.
+void SourceMeter::mouseDrag (const juce::MouseEvent& e)
+{
+    if (gesture.readyToDrag (e, dragThreshold))
+        gesture.startDrag (*this, e, sourceIndex);
+}
+
+void SourceMeter::mouseUp (const juce::MouseEvent& e)
+{
+    if (gesture.release (e) && onClick)
+        onClick();
+}
+
+//==================================================================================================
+bool SourceMeter::isInterestedInDragSource (const SourceDetails& details)
+{
+    return isOtherSourceDescription (details.description, sourceIndex);
+}
+
+void SourceMeter::itemDragEnter (const SourceDetails&)
+{
+    dropHighlight = true;
+    repaint();
+}
+
+void SourceMeter::itemDragExit (const SourceDetails&)
+{
+    dropHighlight = false;
+    repaint();
+}
+
+void SourceMeter::itemDropped (const SourceDetails& details)
+{
+    dropHighlight = false;
+    repaint();
+
+    int source = 0;
+    bool swap = false;
+
+    if (parseSourceDragDescription (details.description, source, swap) && onSourceDropped)
+        onSourceDropped (source, swap);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "MainPageTestSupport.h"
+
+namespace EditorTesting
+{
+    // The editor in a desktop window with its MODULATION page shown.
+    struct ModulationPageFixture : public MainPageFixture
+    {
+        ModulationPanel& panel = editor->modulationPanel;
+
+        // The editor fits the test display whole, so a drag between two controls needs no
+        // sliding of the window.
+        void SetUp() override
+        {
+            editor->showModulationPage();
+            editor->setTopLeftPosition (0, 0);
+        }
+
+        // What the page's 40 ms timer does, without waiting for it.
+        void tick() { panel.timerCallback(); }
+
+        void arrange (std::initializer_list<std::pair<const char*, float>> settings)
+        {
+            for (const auto& [id, value] : settings)
+                setParameter (id, value);
+
+            processor->parameters.copyState();
+            processor->undoManager.clearUndoHistory();
+        }
+
+        // A press, a drag in steps and a release, with the given button held.
+        void dragBetween (juce::Point<float> from, juce::Point<float> to, juce::ModifierKeys::Flags button,
+                          std::function<void()> whileOverTarget = {})
+        {
+            mouse.pause();
+            mouse.press (from, button);
+
+            for (int step = 1; step <= 8; ++step)
+                mouse.dragTo (from + (to - from) * (static_cast<float> (step) / 8.0f));
+
+            if (whileOverTarget)
+                whileOverTarget();
+
+            mouse.release (to);
+        }
+
+        juce::Point<float> centreOf (juce::Component& c)
+        {
+            return editor->getLocalPoint (&c, c.getLocalBounds().getCentre()).toFloat();
+        }
+    };
+}
