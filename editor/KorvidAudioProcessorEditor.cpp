@@ -297,10 +297,7 @@ void KorvidAudioProcessorEditor::showModulationPage()
 void KorvidAudioProcessorEditor::openAboutPanel()
 {
     aboutPanel.setBounds (0, 0, getWidth(), getHeight());
-    aboutPanel.setVisible (true);
-    aboutPanel.toFront (true);
-    aboutPanel.noteTable.updateContent();
-    aboutPanel.repaint();
+    aboutPanel.open();
 }
 
 void KorvidAudioProcessorEditor::openPresetBrowserForLoad()
