@@ -30,11 +30,7 @@ KorvidAudioProcessorEditor::KorvidAudioProcessorEditor (KorvidAudioProcessor& pr
     createAttachments();
     installActionCallbacks();
 
-    applyHelpTooltips();
-    deepEditPanel.applyHelpTooltips (false);
-    modulationPanel.applyHelpTooltips (false);
-    presetBrowser.applyHelpTooltips (false);
-    aboutPanel.applyHelpTooltips (false);
+    applyHelpMode();   // help is off: every tooltip but the "?" button's starts empty
 
     restoreWindowSize();
     updateTimingModeVisibility();
@@ -99,6 +95,7 @@ void KorvidAudioProcessorEditor::installNavigationCallbacks()
     mainTabButton.onClick = [this] { showMainPage(); };
     modulationTabButton.onClick = [this] { showModulationPage(); };
     helpButton.setClickingTogglesState (true);
+    helpButton.onClick = [this] { toggleHelpMode(); };
     loadPresetButton.onClick = [this] { openPresetBrowserForLoad(); };
     savePresetButton.onClick = [this] { openPresetBrowserForSave(); };
 }
@@ -297,10 +294,7 @@ void KorvidAudioProcessorEditor::showModulationPage()
 void KorvidAudioProcessorEditor::openAboutPanel()
 {
     aboutPanel.setBounds (0, 0, getWidth(), getHeight());
-    aboutPanel.setVisible (true);
-    aboutPanel.toFront (true);
-    aboutPanel.noteTable.updateContent();
-    aboutPanel.repaint();
+    aboutPanel.open();
 }
 
 void KorvidAudioProcessorEditor::openPresetBrowserForLoad()
@@ -367,12 +361,4 @@ void KorvidAudioProcessorEditor::updateTimingModeVisibility()
     }
 
     repaint();
-}
-
-//==================================================================================================
-// Help texts
-
-// Help mode: the controls' tooltips carry their help texts only while it is on.
-void KorvidAudioProcessorEditor::applyHelpTooltips()
-{
 }

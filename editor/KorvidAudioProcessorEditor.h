@@ -23,8 +23,9 @@
 // cover the whole window when open (preset browser, About / Reference).
 //
 // Layout and painting live in EditorLayout.cpp and EditorPainting.cpp, the controls' actions in
-// MainPageActions.cpp, the 50 ms refresh and the knob glow in EditorRefreshTimer.cpp, the window
-// size in WindowSizeStore.cpp and the preset folders in PresetFolders.cpp.
+// MainPageActions.cpp, the 50 ms refresh and the knob glow in EditorRefreshTimer.cpp, help mode
+// in HelpTooltips.cpp, the window size in WindowSizeStore.cpp and the preset folders in
+// PresetFolders.cpp.
 class KorvidAudioProcessorEditor : public juce::AudioProcessorEditor,
                                    private juce::Timer
 {
@@ -169,8 +170,13 @@ private:
     void updateKnobModulationIndicators();
     static juce::Slider* findGlowSlider (juce::Component*);
 
-    // Help texts and window size (WindowSizeStore.cpp).
+    // Help mode (HelpTooltips.cpp).
+    void toggleHelpMode();
+    void applyHelpMode();
     void applyHelpTooltips();
+    juce::String helpText (const juce::String&) const;
+
+    // Window size (WindowSizeStore.cpp).
     void restoreWindowSize();
     void storeWindowSize();
 

@@ -47,8 +47,8 @@ namespace EditorTesting
         return component.createComponentSnapshot (component.getLocalBounds(), true, scale);
     }
 
-    // Keeps a rendering next to the test run for a person to look at.
-    inline void saveSnapshot (const juce::Image& image, const juce::String& name)
+    // Keeps a rendering next to the test run for a person to look at; gives back where.
+    inline juce::File saveSnapshot (const juce::Image& image, const juce::String& name)
     {
         auto folder = juce::File::getCurrentWorkingDirectory().getChildFile ("editor-snapshots");
         folder.createDirectory();
@@ -57,6 +57,7 @@ namespace EditorTesting
 
         juce::FileOutputStream stream (file);
         juce::PNGImageFormat().writeImageToStream (image, stream);
+        return file;
     }
 
     // Runs the message loop for a while. What is already posted is delivered first, however late
