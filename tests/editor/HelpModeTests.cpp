@@ -44,10 +44,37 @@ namespace
                     << " in " << (control->getParentComponent() != nullptr ? control->getParentComponent()->getName() : "");
         }
 
-        std::vector<bool> panelHelpFlags()
+        struct Text { juce::Component* control; juce::String text; };
+
+        // A control of each panel with its help text: the switch reaches every panel.
+        std::vector<Text> panelTexts()
         {
-            return { editor->deepEditPanel.helpEnabled, editor->modulationPanel.helpEnabled,
-                     editor->presetBrowser.helpEnabled, editor->aboutPanel.helpEnabled };
+            auto& e = *editor;
+            return {
+                { &e.modulationPanel.lfoSections[0].syncButton,
+                  "SYNC: use musical divisions instead of Hz. Korvid LFOs default to synced." },
+                { &e.modulationPanel.matrixRows[15].depthSlider,
+                  "DEPTH: signed modulation amount. Positive follows the source; negative moves in the opposite "
+                  "direction." },
+                { &e.modulationPanel.sourceMeters[9],
+                  "MINI DISPLAY: live history of this Sequencer (pre-Matrix depth). Click to select it and open its "
+                  "page. Drag onto another mini display to copy these settings there; right-drag onto one of the "
+                  "same kind to swap the two. Between different kinds only the shared settings (Free/Sync, rate, a "
+                  "matching division, polarity, retrigger, play sync, offset) are copied. Drag onto a Matrix row to "
+                  "use it as that row's source." },
+                { &e.presetBrowser.cancelButton,
+                  "CANCEL closes the browser. During auditioning it restores the complete state from before the "
+                  "browser opened." },
+                { &e.presetBrowser.nameEditor,
+                  "PRESET NAME: Enter the name used when saving a Korvid .korvid user preset." },
+                { &e.aboutPanel.closeButton, "Close the Korvid About / Reference panel." },
+            };
+        }
+
+        void expectPanelTexts (bool helpOn)
+        {
+            for (const auto& t : panelTexts())
+                EXPECT_EQ (tooltipOf (*t.control), helpOn ? t.text : juce::String()) << t.text;
         }
 
         // The framework shows tooltips only while the application is in front; a click on an
@@ -96,7 +123,7 @@ TEST_F (HelpModeFixture, WithHelpOffOnlyTheHelpButtonHasATooltip)
     bringWindowToFront();
     EXPECT_FALSE (editor->helpEnabled);
     EXPECT_FALSE (editor->helpButton.getToggleState());
-    EXPECT_EQ (panelHelpFlags(), std::vector<bool> (4, false));
+    expectPanelTexts (false);
     expectOnlyTheHelpButtonExplainsItself();
 
     // What the tooltip window would show for each, as the pointer rests on it.
@@ -111,9 +138,8 @@ TEST_F (HelpModeFixture, TheHelpButtonSwitchesEveryTextOnAndOffAgain)
     click (e.helpButton);
     ASSERT_TRUE (e.helpButton.getToggleState());
     EXPECT_TRUE (e.helpEnabled);
-    EXPECT_EQ (panelHelpFlags(), std::vector<bool> (4, true));
+    expectPanelTexts (true);
 
-    struct Text { juce::Component* control; const char* text; };
     const Text texts[] {
         { &e.logoHitArea, "KORVID LOGO: right-click to open About / Reference, including the Note / Hz / ms "
                           "conversion chart and delay-history guide." },
@@ -188,7 +214,7 @@ TEST_F (HelpModeFixture, TheHelpButtonSwitchesEveryTextOnAndOffAgain)
 
     click (e.helpButton);
     EXPECT_FALSE (e.helpEnabled);
-    EXPECT_EQ (panelHelpFlags(), std::vector<bool> (4, false));
+    expectPanelTexts (false);
     expectOnlyTheHelpButtonExplainsItself();
 }
 
