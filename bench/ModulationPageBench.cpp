@@ -74,11 +74,10 @@ namespace
             {
                 for (auto& s : panel->seqSections)
                 {
-                    if (s.stepPainter.shownStepsChanged())
-                    {
-                        region.add (panel->getLocalArea (&s.stepPainter, s.stepPainter.getLocalBounds()));
-                        paintersChanged = true;
-                    }
+                    for (const auto& band : s.stepPainter.changedArea())
+                        region.add (panel->getLocalArea (&s.stepPainter, band));
+
+                    paintersChanged = paintersChanged || ! s.stepPainter.changedArea().isEmpty();
                 }
             }
 
@@ -124,17 +123,25 @@ namespace
         state.counters["painterTicks"] = benchmark::Counter (painterTicks, benchmark::Counter::kAvgIterations);
     }
 
-    // The worst tick of the SEQ page: both sequencers show a new pattern at once.
+    // The heaviest tick of the SEQ page: both sequencers show a new pattern at once. A painter
+    // repaints the band of each step between its old and its new level, so the old pattern is
+    // drawn at random like the new one (range 0); range 1 swings every step across the whole
+    // height, which repaints both painters whole.
     void modulationPageTickWithNewPatterns (benchmark::State& state)
     {
         RunningPage page (2);
         page.repaint (page.panel->getLocalBounds());
+        const bool fullSwing = state.range (0) != 0;
+        juce::Random oldPatterns (1234);
 
         for (auto _ : state)
         {
             state.PauseTiming();
             for (auto& s : page.panel->seqSections)
-                s.stepPainter.lastDrawn[0] = -1.0f;   // as if its steps had just been redrawn
+                for (int step = 0; step < 16; ++step)
+                    s.stepPainter.lastDrawn[static_cast<size_t> (step)]
+                        = fullSwing ? (s.stepPainter.processor->getSeqStepDisplayValue (s.stepPainter.seqIndex, step) < 0.5f ? 1.0f : 0.0f)
+                                    : oldPatterns.nextFloat();
             state.ResumeTiming();
 
             page.panel->timerCallback();
@@ -157,5 +164,5 @@ namespace
 
 // 0 LFOs, 1 WANDER, 2 SEQ, 3 MATRIX.
 BENCHMARK (modulationPageTick)->Arg (0)->Arg (1)->Arg (2)->Arg (3)->Unit (benchmark::kMillisecond);
-BENCHMARK (modulationPageTickWithNewPatterns)->Unit (benchmark::kMillisecond);
+BENCHMARK (modulationPageTickWithNewPatterns)->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
 BENCHMARK (modulationPageFullRepaint)->Arg (0)->Arg (2)->Unit (benchmark::kMillisecond);

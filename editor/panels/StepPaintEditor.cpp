@@ -2,6 +2,9 @@
 
 #include "processor/KorvidAudioProcessor.h"
 
+#include <cmath>
+#include <limits>
+
 void StepPaintEditor::setSequencer (KorvidAudioProcessor* processorToUse, int index)
 {
     processor = processorToUse;
@@ -54,18 +57,62 @@ void StepPaintEditor::paintStepAt (juce::Point<float> position)
 
 void StepPaintEditor::refreshIfChanged()
 {
-    if (processor != nullptr && isShowing() && shownStepsChanged())
-        repaint();
+    if (processor == nullptr || ! isShowing())
+        return;
+
+    for (int step = 0; step < 16; ++step)
+    {
+        const auto index = static_cast<size_t> (step);
+        const float value = currentValue (step);
+
+        // A NaN never compares equal, so an undrawn step counts as changed.
+        if (! (value == lastDrawn[index]))
+        {
+            bandValues[index] = value;
+            repaint (columnBand (step, lastDrawn[index], value));
+        }
+    }
 }
 
-bool StepPaintEditor::shownStepsChanged() const
+juce::RectangleList<int> StepPaintEditor::changedArea() const
 {
-    // A NaN never compares equal, so an undrawn step counts as changed.
-    for (int step = 0; step < 16; ++step)
-        if (! (currentValue (step) == lastDrawn[static_cast<size_t> (step)]))
-            return true;
+    juce::RectangleList<int> area;
 
-    return false;
+    for (int step = 0; step < 16; ++step)
+    {
+        const float value = currentValue (step);
+
+        if (! (value == lastDrawn[static_cast<size_t> (step)]))
+            area.add (columnBand (step, lastDrawn[static_cast<size_t> (step)], value));
+    }
+
+    return area;
+}
+
+float StepPaintEditor::barTop (float value) const
+{
+    const auto H = static_cast<float> (getHeight());
+    return (H - 7.0f) + (14.0f - H) * value;
+}
+
+// Everything a step draws between two values: its bar's edge and handle at either top, with a
+// pixel of margin for the edges' smoothing. An undrawn step (NaN) takes its whole column.
+juce::Rectangle<int> StepPaintEditor::columnBand (int step, float fromValue, float toValue) const
+{
+    const float s = static_cast<float> (juce::jmax (getWidth() - 4, 0)) / 16.0f;
+    const float b = juce::jmax (s - 4.0f, 2.0f);
+    const float x = 2.0f + static_cast<float> (step) * s;
+    const float left = juce::jmin (x, x + s / 2.0f - 3.5f) - 1.0f;
+    const float right = juce::jmax (x + s, x + 2.0f + b, x + s / 2.0f + 3.5f) + 1.0f;
+
+    if (std::isnan (fromValue) || std::isnan (toValue))
+        return juce::Rectangle<float>::leftTopRightBottom (left, 0.0f, right, static_cast<float> (getHeight()))
+                   .getSmallestIntegerContainer();
+
+    const float from = barTop (fromValue), to = barTop (toValue);
+    const float top = juce::jmin (from, to) - 4.5f, bottom = juce::jmax (from, to) + 4.5f;
+    return juce::Rectangle<float>::leftTopRightBottom (left, top, right, bottom).getSmallestIntegerContainer()
+               .getIntersection (getLocalBounds());
 }
 
 void StepPaintEditor::paint (juce::Graphics& g)
@@ -89,8 +136,14 @@ void StepPaintEditor::paint (juce::Graphics& g)
 
     for (int i = 0; i < 16; ++i)
     {
+        const auto index = static_cast<size_t> (i);
         const float v = currentValue (i);
-        lastDrawn[static_cast<size_t> (i)] = v;
+
+        if (! std::isnan (lastDrawn[index]) && v != lastDrawn[index] && ! (v == bandValues[index]))
+            repaint (columnBand (i, std::numeric_limits<float>::quiet_NaN(), v));
+
+        lastDrawn[index] = v;
+        bandValues[index] = v;
         const float x = 2.0f + static_cast<float> (i) * s;
 
         if (bottom > 6.0f)
@@ -99,7 +152,7 @@ void StepPaintEditor::paint (juce::Graphics& g)
             g.fillRect (juce::Rectangle<float> (static_cast<float> (juce::roundToInt (x)), 6.0f, 1.0f, bottom - 6.0f));
         }
 
-        const float top = (H - 7.0f) + (14.0f - H) * v;
+        const float top = barTop (v);
         g.setColour (juce::Colour (0x29ef3eff));
         g.fillRect (juce::Rectangle<float> (x + 2.0f, top, b, bottom - top));
         g.setColour (juce::Colour (0xf2ef3eff));

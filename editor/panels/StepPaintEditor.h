@@ -24,10 +24,13 @@ public:
 
     void paintStepAt (juce::Point<float> position);
 
-    // Repaints only when a shown step differs from what the last paint drew, and only while on
-    // screen.
+    // Repaints, while on screen, what a shown step that differs from the last paint changes:
+    // the band of its column between the old and the new bar top. Below the lower top both
+    // pictures hold the bar, above the higher one neither does, so the rest stays as drawn.
     void refreshIfChanged();
-    bool shownStepsChanged() const;
+
+    // The area refreshIfChanged repaints; empty when every step shows what the last paint drew.
+    juce::RectangleList<int> changedArea() const;
 
     KorvidAudioProcessor* processor = nullptr;
     int seqIndex = 0;
@@ -37,6 +40,12 @@ public:
 
 private:
     float currentValue (int step) const;
+    float barTop (float value) const;
+    juce::Rectangle<int> columnBand (int step, float fromValue, float toValue) const;
+
+    // The value each step's band was last repainted for. A paint that finds another value (it
+    // moved between the refresh and the paint) repaints that step's whole column once more.
+    std::array<float, 16> bandValues = makeUndrawn();
 
     static std::array<float, 16> makeUndrawn()
     {
