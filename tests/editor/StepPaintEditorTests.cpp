@@ -137,3 +137,52 @@ TEST_F (StepPainterOnPage, AStrokeIsOneUndoStepNamedAfterItsSequencer)
     painter.refreshIfChanged();
     ASSERT_TRUE (pumpMessagesUntil ([&] { return painter.lastDrawn[0] == 0.2f; }, 2000));
 }
+
+// A refresh repaints only the bands between the steps' old and new levels; drawing just those
+// over the last picture must give the picture a whole repaint gives, for rises, falls, the ends
+// of the range and a step that stays.
+TEST_F (LonePainter, RepaintingOnlyTheChangedBandsGivesTheWholePicture)
+{
+    const float before[16] = { 0.5f, 0.0f, 1.0f, 0.3f, 0.7f, 0.5f, 0.0f, 1.0f, 0.2f, 0.9f, 0.4f, 0.6f, 0.5f, 0.1f, 0.8f, 0.35f };
+    const float after[16]  = { 0.5f, 1.0f, 0.0f, 0.31f, 0.2f, 0.9f, 0.02f, 0.97f, 0.8f, 0.1f, 0.4f, 0.65f, 0.0f, 1.0f, 0.79f, 0.6f };
+
+    for (int i = 0; i < 16; ++i)
+        processor->setSeqStep (0, i, before[i]);
+
+    juce::Image picture (juce::Image::ARGB, painter.getWidth(), painter.getHeight(), true);
+    {
+        juce::Graphics g (picture);
+        painter.paintEntireComponent (g, true);
+    }
+
+    EXPECT_TRUE (painter.changedArea().isEmpty());
+
+    for (int i = 0; i < 16; ++i)
+        processor->setSeqStep (0, i, after[i]);
+
+    const auto bands = painter.changedArea();
+    EXPECT_FALSE (bands.intersectsRectangle ({ 2 + 0 * 20 + 2, 0, 16, painter.getHeight() }));    // step 1 stayed
+    EXPECT_FALSE (bands.intersectsRectangle ({ 2 + 10 * 20 + 2, 0, 16, painter.getHeight() }));   // step 11 stayed
+    EXPECT_LT (bands.getBounds().getY(), 10);                                                  // a step reached the top
+
+    for (const auto& band : bands)
+        picture.clear (band);   // what lay there is gone; the paint must draw it again
+
+    {
+        juce::Graphics g (picture);
+        g.reduceClipRegion (bands);
+        painter.paintEntireComponent (g, true);
+    }
+
+    juce::Image whole (juce::Image::ARGB, painter.getWidth(), painter.getHeight(), true);
+    {
+        juce::Graphics g (whole);
+        painter.paintEntireComponent (g, true);
+    }
+
+    for (int y = 0; y < whole.getHeight(); ++y)
+        for (int x = 0; x < whole.getWidth(); ++x)
+            ASSERT_EQ (picture.getPixelAt (x, y).getARGB(), whole.getPixelAt (x, y).getARGB()) << x << ", " << y;
+
+    EXPECT_TRUE (painter.changedArea().isEmpty());
+}
