@@ -12,7 +12,7 @@ namespace
 
     const juce::Colour captionBackground { 0xb2101622 };
 
-    struct KnobSpec
+    struct KnobEntry
     {
         int page;
         const char* caption;
@@ -21,7 +21,7 @@ namespace
         const char* help;
     };
 
-    constexpr KnobSpec characterKnobsBeforeToneRouting[] = {
+    constexpr KnobEntry characterKnobsBeforeToneRouting[] = {
         { P::character, "DELAY SLEW", "delaySlew", "",
           "Controls how quickly REPITCH mode can move the delay read head toward a newly requested delay time. Low values react quickly; high values glide for longer." },
         { P::character, "SMOOTHING", "smoothing", "",
@@ -34,14 +34,14 @@ namespace
           "Softens and blurs repeat detail with an increasingly dark one-pole smoothing stage. Zero is completely clean." },
     };
 
-    constexpr KnobSpec characterKnobsAfterToneRouting[] = {
+    constexpr KnobEntry characterKnobsAfterToneRouting[] = {
         { P::character, "RESONANCE", "resonance", "",
           "Resonance of the DJ-style Tone filter (2-pole). Zero is smooth; higher values add a resonant peak at the filter cutoff. It has no effect while Tone is centred." },
         { P::character, "DIFFUSION", "diffusion", "",
           "Smears each repeat through a chain of all-pass filters. Low values soften the attack of every echo; high values blur the repeats into a dense, reverb-like wash. Zero is clean." },
     };
 
-    constexpr KnobSpec bbdKnobs[] = {
+    constexpr KnobEntry bbdKnobs[] = {
         { P::bbd, "BBD AGE", "bbdAge", "",
           "A macro for ageing the virtual BBD: increases bandwidth loss, non-linearity and accumulated imperfection. It has no effect while BUCKET BRIGADE is off." },
         { P::bbd, "CLOCK RATE", "clockRate", "",
@@ -56,14 +56,14 @@ namespace
           "Controls non-linear saturation in the BBD. Zero is clean; higher values increasingly compress and colour repeats." },
     };
 
-    constexpr KnobSpec limiterSwitchingKnobs[] = {
+    constexpr KnobEntry limiterSwitchingKnobs[] = {
         { P::bbd, "COMPANDER", "bbdCompander", "",
           "Vintage-style compander around the BBD: compresses into the bucket line and expands out of it. Adds the classic breathing and pumping of vintage BBD echoes and pushes BBD noise down in quiet passages. Right-click to show the BBD LIMITER." },
         { P::bbd, "BBD LIMITER", "bbdLimiter", " dB",
           "Ceiling for the regenerating BBD feedback loop (default -6 dB, maximum -0.3 dB). High Feedback lets the BBD bloom into self-oscillation; this sets where it settles. Right-click to return to the COMPANDER." },
     };
 
-    constexpr KnobSpec pitchKnobs[] = {
+    constexpr KnobEntry pitchKnobs[] = {
         { P::pitch, "REPEAT PITCH", "repeatPitch", " st",
           "Pitch change applied per trip around the feedback loop. +12 raises every repeat by an octave; -12 drops every repeat by an octave." },
         { P::pitch, "PITCH WINDOW", "pitchWindow", " st",
@@ -72,7 +72,7 @@ namespace
           "Analysis/crossfade window used by the feedback pitch shifter. Short values are tighter and more grainy; longer values are smoother." },
     };
 
-    constexpr KnobSpec gateKnobs[] = {
+    constexpr KnobEntry gateKnobs[] = {
         { P::gate, "REPEATS", "gateRepeats", "",
           "Number of audible delayed occurrences allowed while Gate is enabled in Repeats mode." },
         { P::gate, "TIME", "gateTime", " ms",
@@ -83,7 +83,7 @@ namespace
           "Controls how quickly gated delayed output closes after the allowed repeats/time and Hold period have elapsed." },
     };
 
-    constexpr KnobSpec motionAndFadeKnobs[] = {
+    constexpr KnobEntry motionAndFadeKnobs[] = {
         { P::motion, "SPIN", "spin", "",
           "Slow stereo-opposed delay-time movement that makes the two delay fields appear to rotate around one another." },
         { P::motion, "WOW", "wow", "",
@@ -127,10 +127,10 @@ void DeepEditPanel::addPageTabs()
 
 void DeepEditPanel::addCells()
 {
-    const auto addKnobs = [this] (const auto& specs)
+    const auto addKnobs = [this] (const auto& entries)
     {
-        for (const auto& spec : specs)
-            addKnobCell (spec.page, spec.caption, spec.paramID, spec.suffix, spec.help, std::make_unique<juce::Slider>());
+        for (const auto& entry : entries)
+            addKnobCell (entry.page, entry.caption, entry.paramID, entry.suffix, entry.help, std::make_unique<juce::Slider>());
     };
 
     addKnobs (characterKnobsBeforeToneRouting);
@@ -144,11 +144,11 @@ void DeepEditPanel::addCells()
 
     // COMPANDER and BBD LIMITER share one place on the BBD page; a right click on either shows
     // the other at once (there is no right double-click to wait for).
-    for (const auto& spec : limiterSwitchingKnobs)
+    for (const auto& entry : limiterSwitchingKnobs)
     {
         auto knob = std::make_unique<ContextSlider>();
         knob->onRightClick = [this] { toggleLimiterView(); };
-        addKnobCell (spec.page, spec.caption, spec.paramID, spec.suffix, spec.help, std::move (knob));
+        addKnobCell (entry.page, entry.caption, entry.paramID, entry.suffix, entry.help, std::move (knob));
     }
 
     addChoiceCell (P::pitch, "WINDOW MODE", "pitchWindowMode",

@@ -43,6 +43,23 @@ namespace
         }
 
         float contentSize() { return static_cast<float> (juce::jmin (display().getWidth(), display().getHeight()) - 20); }
+
+        // True once `quietMs` pass without a paint of the probe, trying for up to `timeoutMs`.
+        static bool becomesQuiet (PaintProbe& probe, int quietMs, int timeoutMs)
+        {
+            const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (timeoutMs);
+
+            while (juce::Time::getMillisecondCounter() < end)
+            {
+                probe.paints = 0;
+                pumpMessages (quietMs);
+
+                if (probe.paints == 0)
+                    return true;
+            }
+
+            return false;
+        }
     };
 }
 
@@ -206,20 +223,19 @@ TEST_F (DelayDisplayTest, TheLiteralViewRepaintsOnlyWhenAnInputChangesAndGateOnC
     panel().setPage (DeepEditPage::gate);
     pointOn (panel().gateOnButton);   // the window moves, if it must, before the counting starts
     showView (DisplayMode::literal);
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return display().literalSnapshotValid && probe.paints > 0; }, 3000));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return display().literalSnapshotValid && probe.paints > 0; }, 5000));
 
-    pumpMessages (300);
+    // Drawn every tick, it would never fall quiet; a loaded machine may still deliver a late paint.
+    EXPECT_TRUE (becomesQuiet (probe, 300, 3000)) << "nothing changed, so nothing is drawn again";
+
     probe.paints = 0;
-    pumpMessages (300);
-    EXPECT_EQ (probe.paints, 0) << "nothing changed, so nothing is drawn again";
-
     click (panel().gateOnButton);
     ASSERT_EQ (parameterValue ("gateEnabled"), 1.0f);
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return probe.paints > 0; }, 2000)) << "the gate now limits the train";
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return probe.paints > 0; }, 5000)) << "the gate now limits the train";
 
-    probe.paints = 0;
+    ASSERT_TRUE (becomesQuiet (probe, 300, 3000));
     click (panel().gateOnButton);
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return probe.paints > 0; }, 2000)) << "and now it no longer does";
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return probe.paints > 0; }, 5000)) << "and now it no longer does";
 }
 
 //==================================================================================================

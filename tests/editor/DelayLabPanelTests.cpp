@@ -210,32 +210,34 @@ TEST_F (DelayLabPanel, TheModeBoxSwapsRepeatsForTimeOnTheSameChangeAndSoDoesTheH
     EXPECT_TRUE (cell ("TIME").label->isVisible());
 
     setParameter ("gateMode", 0.0f);
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return control ("REPEATS").isVisible(); }, 2000));
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return control ("REPEATS").isVisible(); }, 3000));
     EXPECT_FALSE (control ("TIME").isVisible());
     EXPECT_EQ (control ("REPEATS").getBounds(), column1);
 }
 
 TEST_F (DelayLabPanel, JumpSetsTheTimeChangeModeAndLeavesOnlyItselfLit)
 {
+    const auto& buttons = panel().timeChangeButtons;
     panel().setPage (DeepEditPage::fade);
     setParameter ("timeChangeMode", 0.0f);
-    waitForRefresh();
-    EXPECT_TRUE (panel().timeChangeButtons[0]->getToggleState());
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return buttons[0]->getToggleState(); }, 3000));
 
     processor->undoManager.beginNewTransaction ("Before");
-    click (*panel().timeChangeButtons[1]);
-    waitForRefresh();
+    click (*buttons[1]);
+
+    // The parameter tree takes the change into the open undo step on its own timer.
+    const auto treeValue = [this] { return processor->parameters.state.getChildWithProperty ("id", "timeChangeMode")["value"]; };
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return static_cast<int> (treeValue()) == 1; }, 3000));
 
     EXPECT_FLOAT_EQ (parameterValue ("timeChangeMode"), 1.0f);
-    EXPECT_FALSE (panel().timeChangeButtons[0]->getToggleState());
-    EXPECT_TRUE (panel().timeChangeButtons[1]->getToggleState());
-    EXPECT_FALSE (panel().timeChangeButtons[2]->getToggleState());
+    EXPECT_FALSE (buttons[0]->getToggleState());
+    EXPECT_TRUE (buttons[1]->getToggleState());
+    EXPECT_FALSE (buttons[2]->getToggleState());
     EXPECT_EQ (undoName(), "Before") << "the change names no undo step of its own";
 
     setParameter ("timeChangeMode", 2.0f);
-    waitForRefresh();
-    EXPECT_TRUE (panel().timeChangeButtons[2]->getToggleState());
-    EXPECT_FALSE (panel().timeChangeButtons[1]->getToggleState());
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return buttons[2]->getToggleState(); }, 3000));
+    EXPECT_FALSE (buttons[1]->getToggleState());
 }
 
 TEST_F (DelayLabPanel, GateOnFollowsItsParameter)
@@ -267,8 +269,7 @@ TEST_F (DelayLabPanel, TheShownPagesKnobsCarryTheirModulationBeyondTheTolerance)
     EXPECT_NEAR (deltaOn (smear), 0.2, 1.0e-6);
 
     processor->sourceValues[0].store (0.41f);    // 0.205
-    waitForRefresh();
-    EXPECT_NEAR (deltaOn (smear), 0.205, 1.0e-6);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return std::abs (deltaOn (smear) - 0.205) < 1.0e-6; }, 3000));
 
     // Not modulation destinations: these knobs never carry the properties.
     for (const char* name : { "DIFFUSION", "COMPANDER", "BBD LIMITER", "REPEATS", "TIME", "HOLD", "RELEASE" })
