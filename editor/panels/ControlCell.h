@@ -5,7 +5,7 @@
 #include <memory>
 
 // One labelled control of the Delay Lab, bound to one parameter: a caption over a knob or a
-// choice box. The attachments are declared after the control, so they go before it.
+// choice box. The attachments are declared after the control, so they are destroyed before it.
 struct ControlCell
 {
     std::unique_ptr<juce::Label> label;
