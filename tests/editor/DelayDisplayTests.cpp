@@ -254,8 +254,7 @@ TEST_F (DelayDisplayTest, ABinCentredSineOnTheLeftFillsItsBandAndLeavesTheRightA
 
     // Neighbouring bands share bins, so the line is a few bands wide, and nothing beyond them.
     for (int j = 0; j < DelayDisplay::numBands; ++j)
-        if (j < 140 || j > 148)
-            ASSERT_LT (left[j], 0.01f) << "band " << j;
+        EXPECT_TRUE ((j >= 140 && j <= 148) || left[j] < 0.01f) << "band " << j << " at " << left[j];
 
     EXPECT_NEAR (display().peakHoldLeft[144], 1.0f, 0.002f);
 

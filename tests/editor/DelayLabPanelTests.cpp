@@ -222,12 +222,13 @@ TEST_F (DelayLabPanel, JumpSetsTheTimeChangeModeAndLeavesOnlyItselfLit)
     setParameter ("timeChangeMode", 0.0f);
     EXPECT_TRUE (pumpMessagesUntil ([&] { return buttons[0]->getToggleState(); }, 3000));
 
+    // The parameter tree takes changes into the open undo step on a timer of its own.
+    const auto treeValue = [this] { return static_cast<int> (processor->parameters.state.getChildWithProperty ("id", "timeChangeMode")["value"]); };
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return treeValue() == 0; }, 3000));
+
     processor->undoManager.beginNewTransaction ("Before");
     click (*buttons[1]);
-
-    // The parameter tree takes the change into the open undo step on its own timer.
-    const auto treeValue = [this] { return processor->parameters.state.getChildWithProperty ("id", "timeChangeMode")["value"]; };
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return static_cast<int> (treeValue()) == 1; }, 3000));
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return treeValue() == 1; }, 3000));
 
     EXPECT_FLOAT_EQ (parameterValue ("timeChangeMode"), 1.0f);
     EXPECT_FALSE (buttons[0]->getToggleState());
