@@ -1,13 +1,13 @@
 #include "KorvidAudioProcessorEditor.h"
 
+#include "ModulationIndicator.h"
+
 #include <algorithm>
-#include <cmath>
 
 namespace
 {
     constexpr double glowMilliseconds = 450.0;
     constexpr double glowExpiryGraceMilliseconds = 60.0;
-    constexpr float indicatorTolerance = 0.002f;
 
     bool isRotary (juce::Slider::SliderStyle style)
     {
@@ -127,15 +127,6 @@ void KorvidAudioProcessorEditor::updateKnobModulationIndicators()
         if (j < 0)
             continue;
 
-        auto& knobProperties = knob->getProperties();
-        const bool assigned = knobProperties.getWithDefault (OmbraLookAndFeel::modAssignedProperty, false);
-        const auto delta = static_cast<float> (static_cast<double> (knobProperties.getWithDefault (OmbraLookAndFeel::modDeltaProperty, 0.0)));
-
-        if (record.assigned[j] == assigned && std::abs (record.amount[j] - delta) <= indicatorTolerance)
-            continue;
-
-        knobProperties.set (OmbraLookAndFeel::modAssignedProperty, record.assigned[j]);
-        knobProperties.set (OmbraLookAndFeel::modDeltaProperty, static_cast<double> (record.amount[j]));
-        knob->repaint();
+        showModulationOnKnob (*knob, record.assigned[j], record.amount[j]);
     }
 }
