@@ -51,6 +51,15 @@ namespace
         {
             auto& e = *editor;
             return {
+                { &e.deepEditPanel.gateOnButton,
+                  "GATE ON: Enables the repeat/time limiter. Repeats mode counts audible repeats; Time mode limits "
+                  "the delayed output by elapsed time." },
+                { e.deepEditPanel.pageButtons[6],
+                  "FADE: open this Delay Lab page. Right-click the display returns to DISPLAY." },
+                { e.deepEditPanel.findCell ("BBD LIMITER")->control.get(),
+                  "Ceiling for the regenerating BBD feedback loop (default -6 dB, maximum -0.3 dB). High Feedback "
+                  "lets the BBD bloom into self-oscillation; this sets where it settles. Right-click to return to "
+                  "the COMPANDER." },
                 { &e.modulationPanel.lfoSections[0].syncButton,
                   "SYNC: use musical divisions instead of Hz. Korvid LFOs default to synced." },
                 { &e.modulationPanel.matrixRows[15].depthSlider,
