@@ -1,3 +1,4 @@
+#include "HostTransport.h"
 #include "RawVst3Module.h"
 #include "processor/ExpectedParameters.h"
 #include "support/AllocationCounter.h"
@@ -71,28 +72,6 @@ namespace
         return std::any_of (frames, frames + depth, [] (const void* frame) { return moduleCode.holds (frame); });
     }
 
-    // A host transport at 120 BPM in 4/4 that the test starts, moves and stops.
-    class Transport : public juce::AudioPlayHead
-    {
-    public:
-        juce::Optional<PositionInfo> getPosition() const override
-        {
-            PositionInfo info;
-            const double ppq = static_cast<double> (samples) / rate * 2.0;
-            info.setTimeInSamples (samples);
-            info.setTimeInSeconds (static_cast<double> (samples) / rate);
-            info.setBpm (120.0);
-            info.setTimeSignature (TimeSignature { 4, 4 });
-            info.setPpqPosition (ppq);
-            info.setPpqPositionOfLastBarStart (std::floor (ppq / 4.0) * 4.0);
-            info.setIsPlaying (playing);
-            return info;
-        }
-
-        juce::int64 samples = 0;
-        bool playing = true;
-    };
-
     // The parameter changes a host sends with one block, as normalised values.
     using Changes = std::vector<std::pair<const char*, float>>;
 
@@ -163,7 +142,7 @@ TEST (HostedProcessAllocations, NoProcessCallAllocatesWithMidiParameterChangesAn
     ASSERT_NE (instance, nullptr);
     ASSERT_TRUE (findModuleCode());
 
-    Transport transport;
+    HostTransport transport (rate);
     instance->setPlayHead (&transport);
     instance->prepareToPlay (rate, preparedBlock);
 
