@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -24,10 +25,11 @@ namespace RandomDraws
         return 2.0f * unit (random) - 1.0f;
     }
 
-    // a + (b - a) u: never reaches b.
+    // a + (b - a) u for a < b: never reaches b. Near the top the sum can round up to b (2 + 1 x
+    // 0.99999988 rounds to 3), so it is held at the float just below.
     inline float between (juce::Random& random, float a, float b) noexcept
     {
-        return a + (b - a) * unit (random);
+        return std::min (a + (b - a) * unit (random), std::nextafter (b, a));
     }
 
     inline int index (juce::Random& random, int count) noexcept

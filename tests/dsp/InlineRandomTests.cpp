@@ -1,4 +1,5 @@
 #include "processor/RandomDraws.h"
+#include "support/GeneratorSeeds.h"
 
 #include <gtest/gtest.h>
 
@@ -31,24 +32,22 @@ TEST (InlineRandom, DrawsExactlyWhatTheFrameworkGeneratorDraws)
     }
 }
 
-// The framework's float draw can round up to 1; the capped unit draw never reaches it. A seed
-// whose next draw is the largest 32-bit value shows it.
-TEST (InlineRandom, CapsTheDrawThatRoundsUpToOne)
+// The framework's float draw rounds up to 1 for the largest raw draw (and substitutes a value
+// for it) and gives 0.99999994 for 0xFFFFFF00; the capped unit draw is the largest unit draw for
+// both, inline as from the framework's generator.
+TEST (InlineRandom, CapsTheDrawsAtTheTopOfTheRange)
 {
-    const juce::int64 seedBeforeLargest = [] {
-        // Solve the step backwards: the state whose successor has all upper 32 bits set.
-        const std::uint64_t target = 0xffffffff0000ull;
-        const std::uint64_t inverse = 0xdfe05bcb1365ull;   // 0x5deece66d^-1 modulo 2^48
-        return static_cast<juce::int64> (((target - 11u) * inverse) & 0xffffffffffffull);
-    }();
+    for (const std::uint32_t raw : { 0xFFFFFFFFu, 0xFFFFFF00u })
+    {
+        const auto seed = GeneratorSeeds::seedBeforeDraw (raw);
+        juce::Random reference (seed);
+        juce::Random loaded (seed);
+        RandomDraws::InlineRandom generator (loaded);
 
-    juce::Random reference (seedBeforeLargest);
-    juce::Random loaded (seedBeforeLargest);
-    RandomDraws::InlineRandom generator (loaded);
-
-    const float drawn = RandomDraws::unit (generator);
-    EXPECT_EQ (drawn, RandomDraws::unit (reference));
-    EXPECT_EQ (drawn, RandomDraws::largestUnitDraw);
+        const float drawn = RandomDraws::unit (generator);
+        EXPECT_EQ (drawn, RandomDraws::unit (reference)) << raw;
+        EXPECT_EQ (drawn, RandomDraws::largestUnitDraw) << raw;
+    }
 }
 
 TEST (InlineRandom, LeavesAnUntouchedStreamAsItWas)

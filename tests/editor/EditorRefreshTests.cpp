@@ -118,16 +118,28 @@ TEST_F (EditorRefresh, ATextBoxPressGlowsItsKnobWhileButtonsAndLinearSlidersNeve
 TEST_F (EditorRefresh, KnobsInsideThePanelsGlowAndOneDestroyedWhileGlowingIsDropped)
 {
     auto& panel = editor->deepEditPanel;
-    auto knob = std::make_unique<juce::Slider> (juce::Slider::RotaryVerticalDrag, juce::Slider::TextBoxBelow);
-    panel.addAndMakeVisible (*knob);
-    knob->setBounds (panel.getLocalBounds().withSizeKeepingCentre (100, 120));
+    const auto knobInPanel = [&panel] (int offsetFromCentre)
+    {
+        auto knob = std::make_unique<juce::Slider> (juce::Slider::RotaryVerticalDrag, juce::Slider::TextBoxBelow);
+        panel.addAndMakeVisible (*knob);
+        knob->setBounds (panel.getLocalBounds().withSizeKeepingCentre (100, 120).translated (offsetFromCentre, 0));
+        return knob;
+    };
+    auto kept = knobInPanel (-60);
+    auto destroyed = knobInPanel (60);
 
-    click (*knob);
-    ASSERT_TRUE (isGlowing (*knob));
+    click (*kept);
+    click (*destroyed);
+    ASSERT_TRUE (isGlowing (*kept));
+    ASSERT_TRUE (isGlowing (*destroyed));
 
-    knob.reset();   // the panel rebuilt its controls
-    waitForRefresh();
-    EXPECT_TRUE (editor->glowList.empty());
+    // Both glow on for longer than any test runs, so only its destruction takes a knob off the list.
+    for (auto* knob : { kept.get(), destroyed.get() })
+        knob->getProperties().set (OmbraLookAndFeel::glowUntilProperty, juce::Time::getMillisecondCounterHiRes() + 600000.0);
+
+    destroyed.reset();   // the panel rebuilt its controls
+    EXPECT_TRUE (pumpMessagesUntil ([this] { return editor->glowList.size() == 1; }, 5000));
+    EXPECT_TRUE (isGlowing (*kept));
 }
 
 //==================================================================================================
@@ -138,21 +150,19 @@ TEST_F (EditorRefresh, IndicatorsShowTheMatrixOnTheKnobsAndTheirLinkedPartners)
     auto& e = *editor;
     routeFirstLfo (3, 50.0f);   // Feedback L
     setFirstLfo (0.4f);
-    waitForRefresh();
 
-    EXPECT_TRUE (assignedOn (e.feedbackLKnob));
+    // One refresh sets every knob's indicator: once one shows, the others show what they will.
+    ASSERT_TRUE (pumpMessagesUntil ([&e] { return assignedOn (e.feedbackLKnob); }, 5000));
     EXPECT_NEAR (deltaOn (e.feedbackLKnob), 0.1, 1.0e-6);
     EXPECT_FALSE (assignedOn (e.feedbackRKnob));
     EXPECT_FALSE (assignedOn (e.toneLKnob));
 
     setParameter ("linkFeedback", 1.0f);
-    waitForRefresh();
-    EXPECT_TRUE (assignedOn (e.feedbackRKnob));
+    ASSERT_TRUE (pumpMessagesUntil ([&e] { return assignedOn (e.feedbackRKnob); }, 5000));
     EXPECT_NEAR (deltaOn (e.feedbackRKnob), 0.1, 1.0e-6);
 
     setParameter (KorvidAudioProcessor::modParamID (0, "Enabled"), 0.0f);
-    waitForRefresh();
-    EXPECT_FALSE (assignedOn (e.feedbackLKnob));
+    ASSERT_TRUE (pumpMessagesUntil ([&e] { return ! assignedOn (e.feedbackLKnob); }, 5000));
     EXPECT_FALSE (assignedOn (e.feedbackRKnob));
     EXPECT_EQ (deltaOn (e.feedbackLKnob), 0.0);
 }
@@ -180,12 +190,11 @@ TEST_F (EditorRefresh, InSyncTheSyncKnobsCarryTheDelayIndicators)
     auto& e = *editor;
     routeFirstLfo (1, 100.0f);   // Delay L
     setFirstLfo (0.2f);
-    waitForRefresh();
-    ASSERT_NEAR (deltaOn (e.delayLKnob), 0.1, 1.0e-6);
+    ASSERT_TRUE (pumpMessagesUntil ([&e] { return std::abs (deltaOn (e.delayLKnob) - 0.1) < 1.0e-6; }, 5000));
 
     setParameter ("timingMode", 1.0f);
     setFirstLfo (0.6f);
-    waitForRefresh();
+    ASSERT_TRUE (pumpMessagesUntil ([&e] { return assignedOn (e.syncDivLKnob); }, 5000));
 
     EXPECT_TRUE (assignedOn (e.syncDivLKnob));
     EXPECT_NEAR (deltaOn (e.syncDivLKnob), 0.3, 1.0e-6);
@@ -230,8 +239,7 @@ TEST_F (EditorRefresh, ATimingModeChangeFromTheHostSwapsTheKnobsAndTheirRows)
 
     std::thread host ([this] { processor->setParameterValue ("timingMode", 1.0f); });
     host.join();
-    ASSERT_TRUE (pumpMessagesUntil ([&e] { return e.syncDivLKnob.isVisible(); }, 5000));
-    waitForRefresh();
+    ASSERT_TRUE (pumpMessagesUntil ([&e, freeRowY] { return e.syncDivLKnob.isVisible() && e.halveLButton.getY() != freeRowY; }, 5000));
 
     EXPECT_TRUE (e.syncDivLKnob.isVisible());
     EXPECT_TRUE (e.syncDivRKnob.isVisible());
@@ -239,10 +247,11 @@ TEST_F (EditorRefresh, ATimingModeChangeFromTheHostSwapsTheKnobsAndTheirRows)
     EXPECT_FALSE (e.delayRReadout.isVisible());
     EXPECT_EQ (e.halveLButton.getY(), freeRowY - 30);
 
-    // Undo brings FREE back the same way.
+    // Undo brings FREE back the same way, once the parameter tree has taken the host's change
+    // into the history (on its own timer).
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return processor->undoManager.canUndo(); }, 5000));
     processor->performUndo();
-    ASSERT_TRUE (pumpMessagesUntil ([&e] { return e.delayLKnob.isVisible(); }, 5000));
-    waitForRefresh();
+    ASSERT_TRUE (pumpMessagesUntil ([&e, freeRowY] { return e.delayLKnob.isVisible() && e.halveLButton.getY() == freeRowY; }, 5000));
     EXPECT_TRUE (e.delayLKnob.isVisible());
     EXPECT_EQ (e.halveLButton.getY(), freeRowY);
 }

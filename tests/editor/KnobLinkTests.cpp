@@ -140,8 +140,8 @@ TEST_F (KnobLinks, InSyncTheTimeLinkCopiesTheDivisionsAndLeavesTheFreeTimesAlone
     setParameter ("linkTime", 1.0f);
     setParameter ("timingMode", 1.0f);
     setDifferentSides();
-    waitForRefresh();   // the refresh shows the sync knobs in place of the free ones
-    ASSERT_TRUE (e.syncDivLKnob.isVisible());
+    // The refresh shows the sync knobs in place of the free ones.
+    ASSERT_TRUE (pumpMessagesUntil ([&e] { return e.syncDivLKnob.isVisible(); }, 5000));
 
     dragUp (e.syncDivLKnob, 60.0f);
 

@@ -27,7 +27,10 @@ namespace XServerAtoms
 
             auto openDisplay = reinterpret_cast<OpenDisplay> (dlsym (x11, "XOpenDisplay"));
             auto internAtom = reinterpret_cast<InternAtom> (dlsym (x11, "XInternAtom"));
-            auto* display = openDisplay != nullptr ? openDisplay (nullptr) : nullptr;
+
+            // Held for the whole run, which also tells a leak checker that it is kept on purpose.
+            static void* display = nullptr;
+            display = openDisplay != nullptr ? openDisplay (nullptr) : nullptr;
 
             if (display == nullptr || internAtom == nullptr)
                 return false;

@@ -1,3 +1,4 @@
+#include "HostTransport.h"
 #include "RawVst3Module.h"
 
 #include <algorithm>
@@ -43,30 +44,9 @@ namespace
         }
     }
 
-    // A host transport playing from the start at 120 BPM in 4/4; the test moves it per block.
-    class PlayingTransport : public juce::AudioPlayHead
-    {
-    public:
-        juce::Optional<PositionInfo> getPosition() const override
-        {
-            PositionInfo info;
-            const double ppq = static_cast<double> (samples) / rate * 2.0;
-            info.setTimeInSamples (samples);
-            info.setTimeInSeconds (static_cast<double> (samples) / rate);
-            info.setBpm (120.0);
-            info.setTimeSignature (TimeSignature { 4, 4 });
-            info.setPpqPosition (ppq);
-            info.setPpqPositionOfLastBarStart (std::floor (ppq / 4.0) * 4.0);
-            info.setIsPlaying (true);
-            return info;
-        }
-
-        juce::int64 samples = 0;
-    };
-
     // Runs the input through the instance in consecutive blocks, cycling through the sizes given.
     Stereo render (juce::AudioPluginInstance& instance, const Stereo& input, const std::vector<int>& blockSizes,
-                   PlayingTransport* transport = nullptr)
+                   HostTransport* transport = nullptr)
     {
         const auto total = static_cast<int> (input.left.size());
         Stereo output (input.left.size());
@@ -171,7 +151,7 @@ TEST (HostedLargeBlocks, SoundLikeTheSameAudioInPreparedBlocks)
                                     { "mod1Destination", 7.0f / 31.0f }, { "mod1Depth", 1.0f },
                                     { "mixL", 0.2f } });
 
-            PlayingTransport transport;
+            HostTransport transport (rate);
             instance->setPlayHead (&transport);
             instance->prepareToPlay (rate, preparedBlock);
             runs.push_back (render (*instance, input, blocks, &transport));

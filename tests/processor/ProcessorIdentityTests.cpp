@@ -117,16 +117,20 @@ TEST (ProcessorUndo, UndoAndRedoOnlyWhenThereIsSomething)
     EXPECT_FALSE (processor->performRedo());
 }
 
-TEST (ProcessorUndo, HistoryKeepsAtLeastSixtyFourTransactions)
+// Steps as large as a randomise of the whole patch: a default juce::UndoManager keeps such steps
+// only within its budget of 30000 units and its minimum of 30 steps, so the history's own
+// capacity is what keeps 64 of them.
+TEST (ProcessorUndo, HistoryKeepsAtLeastSixtyFourTransactionsHoweverLarge)
 {
     const auto processor = std::make_unique<KorvidAudioProcessor>();
+    auto& history = processor->undoManager;
 
-    for (int i = 0; i < 70; ++i)
-    {
-        processor->undoManager.beginNewTransaction ("Edit " + juce::String (i));
-        processor->setParameterValue ("feedbackL", 0.1f + 0.01f * static_cast<float> (i));
-        processor->parameters.copyState();
-    }
+    processor->randomiseDelayAndModulation();
+    const int oneStep = history.getNumberOfUnitsTakenUpByStoredCommands();
+    ASSERT_GT (30 * oneStep, 30000) << "thirty steps pass a default history's budget";
+
+    for (int i = 1; i < 70; ++i)
+        processor->randomiseDelayAndModulation();
 
     int undone = 0;
     while (processor->performUndo())

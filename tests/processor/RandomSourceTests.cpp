@@ -1,5 +1,6 @@
 #include "processor/KorvidAudioProcessor.h"
 #include "processor/RandomDraws.h"
+#include "support/GeneratorSeeds.h"
 
 #include <gtest/gtest.h>
 
@@ -62,15 +63,17 @@ TEST (RandomSources, TwoProcessorsGiveTheSameStreamsAndTheStreamsDiffer)
     EXPECT_EQ (differences, 10);
 }
 
-TEST (RandomSources, DrawsStayBelowTheirBounds)
+// The framework's float draw gives 0.99999994 for the raw draw 0xFFFFFF00, above the largest
+// value the streams are defined with: every draw derived from it stays below its bound.
+TEST (RandomSources, DrawsStayBelowTheirBoundsAlsoWhereTheFrameworkDrawIsAboveTheCap)
 {
-    // A state whose next draw is 0xFFFFFFFF: the raw framework value would round to 0.99999994.
-    juce::Random random;
-    random.setSeed (0);
-    const std::uint64_t target = (0xFFFFFFFFULL << 16) | 0xFFFFULL;
-    const std::uint64_t inverse = 0xDFE05BCB1365ULL;   // multiplier's inverse modulo 2^48
-    random.setSeed (static_cast<juce::int64> (((target - 0xBULL) * inverse) & 0xFFFFFFFFFFFFULL));
-    EXPECT_EQ (RandomDraws::unit (random), 0.99999988f);
+    const auto seed = GeneratorSeeds::seedBeforeDraw (0xFFFFFF00u);
+    ASSERT_EQ (juce::Random (seed).nextFloat(), 0.99999994f);
+
+    juce::Random forUnit (seed), forBipolar (seed), forBetween (seed);
+    EXPECT_EQ (RandomDraws::unit (forUnit), 0.99999988f);
+    EXPECT_LT (RandomDraws::bipolar (forBipolar), 1.0f);
+    EXPECT_LT (RandomDraws::between (forBetween, 2.0f, 3.0f), 3.0f);
 
     juce::Random stream (0x4B56524E);
     for (int i = 0; i < 100000; ++i)

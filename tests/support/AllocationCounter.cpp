@@ -7,11 +7,30 @@ namespace
 {
     thread_local std::size_t allocationsOnThisThread = 0;
     thread_local int openCounters = 0;
+    thread_local AllocationCounter::Filter activeFilter = nullptr;
+    thread_local bool filtering = false;
+
+    void countAllocation()
+    {
+        if (openCounters == 0 || filtering)
+            return;
+
+        if (activeFilter != nullptr)
+        {
+            filtering = true;
+            const bool counts = activeFilter();
+            filtering = false;
+
+            if (! counts)
+                return;
+        }
+
+        ++allocationsOnThisThread;
+    }
 
     void* allocate (std::size_t size)
     {
-        if (openCounters > 0)
-            ++allocationsOnThisThread;
+        countAllocation();
 
         if (void* memory = std::malloc (size == 0 ? 1 : size))
             return memory;
@@ -21,8 +40,7 @@ namespace
 
     void* allocateAligned (std::size_t size, std::align_val_t alignment)
     {
-        if (openCounters > 0)
-            ++allocationsOnThisThread;
+        countAllocation();
 
         const auto align = static_cast<std::size_t> (alignment);
         const auto rounded = (size + align - 1) / align * align;
@@ -34,8 +52,19 @@ namespace
     }
 }
 
-AllocationCounter::AllocationCounter() : startCount (allocationsOnThisThread) { ++openCounters; }
-AllocationCounter::~AllocationCounter() { --openCounters; }
+AllocationCounter::AllocationCounter (Filter filter)
+    : startCount (allocationsOnThisThread), enclosingFilter (activeFilter)
+{
+    ++openCounters;
+    activeFilter = filter;
+}
+
+AllocationCounter::~AllocationCounter()
+{
+    --openCounters;
+    activeFilter = enclosingFilter;
+}
+
 std::size_t AllocationCounter::count() const noexcept { return allocationsOnThisThread - startCount; }
 
 void* operator new (std::size_t size) { return allocate (size); }
