@@ -2,8 +2,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include "DivisionTables.h"
 #include "ParameterPointers.h"
+#include "dsp/DivisionTables.h"
 #include "dsp/Lfo.h"
 #include "dsp/StepSequencer.h"
 #include "dsp/Wander.h"

@@ -1,6 +1,6 @@
 #include "dsp/EngineMath.h"
+#include "dsp/RandomDraws.h"
 #include "processor/KorvidAudioProcessor.h"
-#include "processor/RandomDraws.h"
 #include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
