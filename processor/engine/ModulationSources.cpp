@@ -1,7 +1,7 @@
 #include "processor/KorvidAudioProcessor.h"
 #include "processor/ParameterReading.h"
 
-#include "EngineMath.h"
+#include "dsp/EngineMath.h"
 
 #include <algorithm>
 #include <cmath>
