@@ -4,7 +4,7 @@
 #include "BbdChannelState.h"
 #include "FastMath.h"
 #include "FusedMultiplyAdd.h"
-#include "processor/RandomDraws.h"
+#include "RandomDraws.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/DivisionTables.h"
+#include "DivisionTables.h"
 
 // Destination indices (the Destination choice minus one), in the order of destinationParamIDs.
 namespace Destination

@@ -20,10 +20,18 @@ namespace EngineMath
         return decibels > -100.0f ? std::pow (10.0f, decibels * 0.05f) : 0.0f;
     }
 
-    // One bad sample from the host must never reach a line, a filter or an envelope.
-    inline float finiteOrZero (float x) noexcept
+    // The largest input sample the engine takes as audio: +100 dBFS. Nothing that carries sound
+    // comes near it, while at the highest input and output levels it keeps every stage many
+    // orders of magnitude inside the range of a float. A sample beyond it is broken, like an
+    // infinity or a NaN: one of those from the host overflowed the output stage or left the
+    // limiter releasing from it for many seconds.
+    inline constexpr float largestUsableSample = 1.0e5f;
+
+    // One broken sample from the host must never reach a line, a filter or an envelope: it reads
+    // as silence. A NaN fails the comparison too.
+    inline float usableOrSilence (float x) noexcept
     {
-        return std::isfinite (x) ? x : 0.0f;
+        return std::abs (x) <= largestUsableSample ? x : 0.0f;
     }
 
     // The number of steps of a linear ramp lasting `seconds`.

@@ -1,7 +1,7 @@
 #include "dsp/Lfo.h"
 
-#include "processor/DivisionTables.h"
-#include "processor/RandomDraws.h"
+#include "DivisionTables.h"
+#include "RandomDraws.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FastMath.h"
-#include "processor/RandomDraws.h"
+#include "RandomDraws.h"
 
 #include <algorithm>
 #include <cmath>

@@ -90,8 +90,8 @@ public:
     // The input after the input gain: the dry signal, the detectors' input and the line input.
     static void readInput (float inputGain, float left, float right, float in[2]) noexcept
     {
-        in[0] = inputGain * EngineMath::finiteOrZero (left);
-        in[1] = inputGain * EngineMath::finiteOrZero (right);
+        in[0] = inputGain * EngineMath::usableOrSilence (left);
+        in[1] = inputGain * EngineMath::usableOrSilence (right);
     }
 
     // One output sample pair from the output-path signals `echo`, the gate gains handed on by

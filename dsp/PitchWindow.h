@@ -27,12 +27,15 @@ float foldPitch (double total, float window, int mode) noexcept;
 // the feedback path): the difference between the folded totals after and before it.
 float pitchWindowStepForRepeat (std::int64_t repeat, float semitones, float window, int mode) noexcept;
 
-// The index of the repeat now passing the feedback path, from the samples since the input onset
-// and the delay in samples: whole delay periods since the onset, less the one the first echo
-// spends in the line, so the first echo is repeat 0.
+// The index of the repeat now passing the feedback path, from the samples since the last input
+// onset and the delay in samples. The onset detector re-arms at every near-zero of the input, so
+// the last onset of a burst lies anywhere from its start (a burst that never rests) to its end
+// (ordinary material). For a burst up to half the delay long, the echo of repeat k then passes
+// between k + 0.5 and k + 1.5 delay periods after that onset, whichever it was: rounded, less
+// the period the first echo spends in the line, that is k.
 inline std::int64_t repeatIndexSinceOnset (std::int64_t samplesSinceOnset, double delaySamples) noexcept
 {
-    const auto periods = static_cast<std::int64_t> (static_cast<double> (samplesSinceOnset)
-                                                    / (delaySamples > 1.0 ? delaySamples : 1.0));
-    return periods > 0 ? periods - 1 : 0;
+    const double periods = static_cast<double> (samplesSinceOnset) / (delaySamples > 1.0 ? delaySamples : 1.0);
+    const auto rounded = static_cast<std::int64_t> (periods + 0.5);
+    return rounded > 0 ? rounded - 1 : 0;
 }

@@ -1,6 +1,6 @@
 #include "KorvidAudioProcessorEditor.h"
 
-#include "processor/DivisionTables.h"
+#include "dsp/DivisionTables.h"
 #include "processor/ParameterReading.h"
 
 #include <cmath>

@@ -2,8 +2,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include "DivisionTables.h"
 #include "ParameterPointers.h"
+#include "dsp/DivisionTables.h"
 #include "dsp/Lfo.h"
 #include "dsp/StepSequencer.h"
 #include "dsp/Wander.h"
@@ -199,7 +199,7 @@ public:
     juce::RangedAudioParameter* destinationParameters[numModDestinations] {};
 
     // The destinations' conversions to and from the normalised range, redone only when what they
-    // convert changes (audio thread only; dsp/ModulationMatrix.cpp). NaN entries never match.
+    // convert changes (audio thread only; engine/ModulationMatrix.cpp). NaN entries never match.
     struct DestinationConversions
     {
         juce::AudioParameterFloat* floats[numModDestinations] {};
@@ -232,12 +232,12 @@ public:
     bool noteOnInBlock = false;
 
     // Modulation sources, once per block: advance every source by the block and publish the
-    // fourteen values (dsp/ModulationSources.cpp).
+    // fourteen values (engine/ModulationSources.cpp).
     void updateModulationSources (int numSamples, const juce::AudioBuffer<float>& input) noexcept;
     void resetModulationSources() noexcept;
 
-    // Display data (dsp/DisplayData.cpp): cleared by prepareToPlay, one output sample pair
-    // published per processed sample.
+    // Display data (engine/DisplayData.cpp): cleared by prepareToPlay, one output sample
+    // pair published per processed sample.
     void resetDisplayRings() noexcept;
     void publishOutputSample (float left, float right) noexcept;
     void publishOutputRun (const float* left, const float* right, int numSamples) noexcept;
@@ -269,7 +269,8 @@ public:
     double getDisplayDelayMs (int channel) const noexcept;   // 0 left, any other value right
 
     //==============================================================================================
-    // Delay engine (dsp/). Audio thread only, except prepareToPlay, which runs while no block does.
+    // Delay engine (engine/, over the stages of dsp/). Audio thread only, except prepareToPlay,
+    // which runs while no block does.
     void clearDelayChannel (int channel) noexcept;   // 0 left, any other value right
     void clearDelayLines() noexcept;
     float onePoleCoefficient (double seconds) const noexcept;
@@ -279,7 +280,7 @@ public:
     double getSyncDelayMs (int division) const noexcept;
     double syncDelayMsFromNormalised (float value) const noexcept;
 
-    // Modulation matrix (dsp/ModulationMatrix.cpp). getDestinationModulation is the editor's.
+    // Modulation matrix (engine/ModulationMatrix.cpp). getDestinationModulation is the editor's.
     void readDestinationValues (float values[numModDestinations]) const noexcept;
     void applyModulationMatrix (float values[numModDestinations]) const noexcept;
     float getModulatedValue (int destination, const float* normalisedValues) const noexcept;
@@ -299,8 +300,8 @@ public:
     DelayBlockSnapshot previousSnapshot;
     bool stopPending = false, panicPending = false;
 
-    // The bucket-brigade model and motion (dsp/BucketBrigadeAndMotion.cpp). Both draw from
-    // dspRandomState in a fixed order per sample: motion first, then the model's noise.
+    // The bucket-brigade model and motion (engine/BucketBrigadeAndMotion.cpp). Both draw
+    // from dspRandomState in a fixed order per sample: motion first, then the model's noise.
     BucketBrigade bucketBrigade;
     Motion motion;
     void setBucketBrigadeAndMotionBlock (const EngineBlock&) noexcept;
@@ -309,8 +310,8 @@ public:
     ToneStereoStages toneStereo;
     RepeatPitchStage repeatPitch;
 
-    // The loop that runs stage by stage (dsp/StagePasses.cpp) gives exactly what the sample loop
-    // gives; tests switch it off to compare the two.
+    // The loop that runs stage by stage (engine/StagePasses.cpp) gives exactly what the sample
+    // loop gives; tests switch it off to compare the two.
     void setStagePassesEnabled (bool enabled) noexcept { stagePassesEnabled.store (enabled); }
 
 private:
@@ -320,7 +321,8 @@ private:
     ModulationSourceContext makeModulationSourceContext (int numSamples) const noexcept;
     void followInputEnvelope (const juce::AudioBuffer<float>& input, int numSamples) noexcept;
 
-    // The block driver's steps (dsp/BlockDriver.cpp) and the delay-time step (dsp/DelayTimes.cpp).
+    // The block driver's steps (engine/BlockDriver.cpp) and the delay-time step
+    // (engine/DelayTimes.cpp).
     void scanMidi (const juce::MidiBuffer&) noexcept;
     void readPlayHead (int numSamples) noexcept;
     void readBlockSwitches (EngineBlock&) const noexcept;

@@ -1,7 +1,7 @@
 #include "ActionTransaction.h"
 #include "KorvidAudioProcessor.h"
 #include "ParameterReading.h"
-#include "RandomDraws.h"
+#include "dsp/RandomDraws.h"
 
 namespace
 {

@@ -1,5 +1,5 @@
 #include "KorvidAudioProcessor.h"
-#include "RandomDraws.h"
+#include "dsp/RandomDraws.h"
 
 // The draw sequences that several randomise actions share. Every draw is taken as the argument
 // of the write it feeds, so a parameter missing from the tree still consumes its draw and the

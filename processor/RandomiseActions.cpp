@@ -1,6 +1,6 @@
 #include "ActionTransaction.h"
 #include "KorvidAudioProcessor.h"
-#include "RandomDraws.h"
+#include "dsp/RandomDraws.h"
 
 namespace
 {

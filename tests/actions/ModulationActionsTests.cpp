@@ -1,5 +1,5 @@
 #include "EditActionFixture.h"
-#include "processor/RandomDraws.h"
+#include "dsp/RandomDraws.h"
 
 #include <algorithm>
 #include <cmath>

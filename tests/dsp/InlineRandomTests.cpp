@@ -1,4 +1,4 @@
-#include "processor/RandomDraws.h"
+#include "dsp/RandomDraws.h"
 #include "support/GeneratorSeeds.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
+#include "dsp/EngineMath.h"
+#include "dsp/RandomDraws.h"
 #include "processor/KorvidAudioProcessor.h"
-#include "processor/RandomDraws.h"
 #include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
@@ -118,15 +119,19 @@ TEST_F (ModulationSources, InputEnvelopeRisesFastAndFallsSlowly)
     }
 }
 
-TEST_F (ModulationSources, NonFiniteInputSamplesDoNotReachTheInputEnvelope)
+// Broken samples: not finite, or beyond any audio signal's range.
+TEST_F (ModulationSources, BrokenInputSamplesDoNotReachTheInputEnvelope)
 {
     // The bad sample and the true peak in one channel or in two, in the body of the block or in
     // a short block's last samples.
     struct Case { int numSamples; int badChannel, badIndex; int peakChannel, peakIndex; };
     const Case cases[] = { { 512, 0, 3, 1, 9 }, { 512, 1, 300, 1, 17 }, { 37, 0, 36, 0, 35 }, { 1, 0, 0, 1, 0 } };
 
+    const float beyondTheRange = std::nextafter (EngineMath::largestUsableSample, 1.0e6f);
+
     for (const float bad : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                             -std::numeric_limits<float>::infinity() })
+                             -std::numeric_limits<float>::infinity(), beyondTheRange, -1.0e30f,
+                             std::numeric_limits<float>::max() })
         for (const auto& c : cases)
         {
             SetUp();

@@ -1,5 +1,5 @@
 #include "dsp/Wander.h"
-#include "processor/RandomDraws.h"
+#include "dsp/RandomDraws.h"
 #include "ModulationSourceTestSupport.h"
 
 #include <gtest/gtest.h>

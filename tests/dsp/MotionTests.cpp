@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "processor/RandomDraws.h"
+#include "dsp/RandomDraws.h"
 
 #include <cmath>
 #include <complex>

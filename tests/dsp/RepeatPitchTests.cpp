@@ -27,21 +27,96 @@ namespace
         return x;
     }
 
-    // A 500 ms burst of 440 Hz at 48 kHz and its echoes a second apart, with feedback 0.9: long
-    // enough for the grains' own modulation to average out of each echo's spectrum. Its phase keeps
-    // every sample clear of the onset detector's rest threshold, so the burst is one onset.
+    // Echoes a second apart at 48 kHz of a burst half as long, with feedback 0.9: long enough for
+    // the grains' own modulation to average out of each echo's spectrum.
     constexpr double echoRate = 48000.0;
     constexpr float echoDelayMs = 1000.0f;
+    constexpr double burstMs = 500.0;
 
-    Stereo renderEchoTrain (Engine& engine, int echoes)
+    // A 440 Hz burst whose phase keeps every sample clear of the onset detector's rest threshold,
+    // so that its only onset is at its start.
+    std::vector<float> singleOnsetBurst() { return sine (samplesFor (burstMs, echoRate), 440.0, echoRate, 0.5f, pi / 1200.0); }
+
+    // Ordinary material: the detector re-arms at near-zeros all through the burst, so its last
+    // onset lies near the burst's end. A sine from phase 0 lands a sample on zero every 600.
+    std::vector<float> zeroPhaseBurst() { return sine (samplesFor (burstMs, echoRate), 440.0, echoRate, 0.5f); }
+
+    std::vector<float> pluckedTone()
+    {
+        auto x = sine (samplesFor (burstMs, echoRate), 440.0, echoRate, 0.5f);
+        const auto overtone = sine (x.size(), 880.0, echoRate, 0.15f);
+
+        for (size_t i = 0; i < x.size(); ++i)
+            x[i] = (x[i] + overtone[i]) * static_cast<float> (std::exp (-static_cast<double> (i) / (0.1 * echoRate)));
+
+        return x;
+    }
+
+    // The burst and its echoes, in short blocks. After each block the left channel's window step
+    // is noted while an echo passes the feedback path; `transposition`[m] sums the steps that
+    // echo m + 1 received on its way, or is NaN when a pass saw more than one step.
+    struct EchoTrain
+    {
+        Stereo out;
+        std::vector<double> transposition;
+    };
+
+    EchoTrain renderEchoTrain (Engine& engine, const std::vector<float>& burst, int echoes)
     {
         const size_t d = samplesFor (echoDelayMs, echoRate);
-        const auto burst = sine (samplesFor (500.0, echoRate), 440.0, echoRate, 0.5f, pi / 1200.0);
-
         Stereo in ((static_cast<size_t> (echoes) + 1) * d);
         std::copy (burst.begin(), burst.end(), in.left.begin());
         std::copy (burst.begin(), burst.end(), in.right.begin());
-        return engine.run (in);
+
+        constexpr size_t block = 64;
+        EchoTrain train { Stereo (in.size()), std::vector<double> (static_cast<size_t> (echoes), 0.0) };
+        std::vector<std::set<float>> stepsOfPass (static_cast<size_t> (echoes));
+
+        for (size_t start = 0; start < in.size(); start += block)
+        {
+            Stereo chunk (block);
+            std::copy_n (in.left.begin() + static_cast<long> (start), block, chunk.left.begin());
+            std::copy_n (in.right.begin() + static_cast<long> (start), block, chunk.right.begin());
+            chunk = engine.run (chunk, static_cast<int> (block));
+            std::copy (chunk.left.begin(), chunk.left.end(), train.out.left.begin() + static_cast<long> (start));
+            std::copy (chunk.right.begin(), chunk.right.end(), train.out.right.begin() + static_cast<long> (start));
+
+            const size_t last = start + block - 1, pass = last / d;   // pass 1 carries the first echo
+
+            if (pass >= 1 && pass < static_cast<size_t> (echoes) && last % d < burst.size())
+                stepsOfPass[pass - 1].insert (engine->repeatPitch.pitchWindowCache[0].step);
+        }
+
+        for (size_t m = 1; m < static_cast<size_t> (echoes); ++m)
+            train.transposition[m] = stepsOfPass[m - 1].size() == 1
+                                   ? train.transposition[m - 1] + *stepsOfPass[m - 1].begin()
+                                   : std::numeric_limits<double>::quiet_NaN();
+
+        return train;
+    }
+
+    // The onsets the detector sees in a burst, by its own rule.
+    std::vector<size_t> onsetsOf (const std::vector<float>& burst)
+    {
+        std::vector<size_t> onsets;
+        bool armed = false;
+
+        for (size_t i = 0; i < burst.size(); ++i)
+        {
+            const float s = std::abs (burst[i]);
+
+            if (! armed && s > 0.002f)
+            {
+                onsets.push_back (i);
+                armed = true;
+            }
+            else if (armed && s < 0.0007f)
+            {
+                armed = false;
+            }
+        }
+
+        return onsets;
     }
 
     void prepareEchoTrain (Engine& engine)
@@ -52,14 +127,25 @@ namespace
         engine.setDelays (echoDelayMs);
     }
 
-    // The strongest frequency of each echo, from its own delay period.
-    std::vector<double> echoFrequencies (const std::vector<float>& out, int echoes, double high)
+    // +5 semitones a repeat through a window of the given width and rule, with long grains.
+    void prepareClimb (Engine& engine, float window, int mode)
     {
-        const size_t d = samplesFor (echoDelayMs, echoRate);
+        prepareEchoTrain (engine);
+        engine.set ("repeatPitch", 5.0f);
+        engine.set ("pitchWindow", window);
+        engine.set ("pitchWindowMode", static_cast<float> (mode));
+        engine.set ("pitchWindowMs", 120.0f);
+        engine.runSilence (0.1);
+    }
+
+    // The strongest frequency of each echo, over the stretch where it sounds.
+    std::vector<double> echoFrequencies (const std::vector<float>& out, int echoes)
+    {
+        const size_t d = samplesFor (echoDelayMs, echoRate), burst = samplesFor (burstMs, echoRate);
         std::vector<double> frequencies;
 
         for (size_t m = 1; m <= static_cast<size_t> (echoes); ++m)
-            frequencies.push_back (WindowedStretch (out, m * d, (m + 1) * d, echoRate).dominantFrequency (150.0, high));
+            frequencies.push_back (WindowedStretch (out, m * d, m * d + burst, echoRate).dominantFrequency (150.0, 1500.0));
 
         return frequencies;
     }
@@ -147,14 +233,20 @@ TEST (PitchWindow, RandomRuleKeepsMovingAfterHoursWithoutAnOnset)
     EXPECT_GT (steps.size(), 10u) << "a 32-bit count would freeze every step at 0";
 }
 
-TEST (PitchWindow, CountsRepeatsFromTheFirstEchoOn)
+// The echo of repeat k passes the feedback path k + 1 delays after the burst's start; the onset
+// count runs from the burst's last onset, which may lie anywhere in the burst. Bursts here are
+// half the delay of 100 samples long.
+TEST (PitchWindow, CountsEachEchoAsItsRepeatWhereverTheLastOnsetOfTheBurstLies)
 {
     struct Case { std::int64_t samplesSinceOnset; double delay; std::int64_t repeat; };
     const Case cases[] = {
-        { 0, 100.0, 0 }, { 99, 100.0, 0 },            // before the first echo
-        { 100, 100.0, 0 }, { 199, 100.0, 0 },         // the first echo passing
-        { 200, 100.0, 1 }, { 350, 100.0, 2 },
-        { 5, 0.25, 4 },                               // delays below one sample count as one
+        { 0, 100.0, 0 }, { 49, 100.0, 0 },                        // before the first echo
+        { 100, 100.0, 0 }, { 149, 100.0, 0 },                      // first echo, onset at the burst's start
+        { 50, 100.0, 0 }, { 99, 100.0, 0 },                        // first echo, onset at the burst's end
+        { 200, 100.0, 1 }, { 249, 100.0, 1 },                      // second echo, either placement
+        { 150, 100.0, 1 }, { 199, 100.0, 1 },
+        { 430, 100.0, 3 },
+        { 5, 0.25, 4 },                                            // delays below one sample count as one
         { std::int64_t { 1 } << 40, 1.0, (std::int64_t { 1 } << 40) - 1 },
     };
 
@@ -169,7 +261,7 @@ TEST (PitchWindow, StepPassesThePlainPitchWithoutAWindowAndRestartsAtAnOnset)
     EXPECT_EQ (stage.pitchWindowStep (0, 0.0005f, 12.0f, PitchWindowMode::clamp, 100.0, 1000), 0.0005f);
 
     // Clamp +5 in a window of 12: repeats 0..3, then a new onset starts the climb again.
-    const std::int64_t counts[] = { 100, 250, 320, 480, 120 };
+    const std::int64_t counts[] = { 100, 180, 320, 420, 120 };
     const float expected[] = { 5, 5, 2, 0, 5 };
 
     for (int i = 0; i < 5; ++i)
@@ -321,36 +413,76 @@ TEST (GrainPitchShifter, RecoversFromNonFiniteValues)
 }
 
 // The burst and its echoes: the first echo is the unshifted burst; each pass through the
-// feedback path moves the next echo by the pitch window's step for that repeat.
-TEST (RepeatPitch, EchoesClimbByTheWindowRule)
+// feedback path moves the next echo by the pitch window's step for that repeat, whether the
+// burst's last onset lies at its start or near its end, so Clamp never lets an echo leave the
+// window. Checked on the steps the stage takes for each echo, and, for tones, on the pitch heard.
+TEST (RepeatPitch, EchoesClimbByTheWindowRuleWhereverTheBurstsLastOnsetLies)
 {
-    struct Case { const char* name; int mode; float window; std::vector<double> semitones; };
-    const Case cases[] = {
+    struct Rule { const char* name; int mode; float window; std::vector<double> semitones; };
+    const Rule rules[] = {
         { "Clamp", PitchWindowMode::clamp, 12.0f, { 0, 5, 10, 12, 12 } },   // 440, 587.3, 784, 880, 880 Hz
         { "Wrap", PitchWindowMode::wrap, 12.0f, { 0, 5, 10, -9, -4 } },
         { "Reflect", PitchWindowMode::reflect, 12.0f, { 0, 5, 10, 9, 4 } },
-        { "no window", PitchWindowMode::clamp, 0.0f, { 0, 5, 10, 15, 20 } },
     };
 
-    for (const auto& c : cases)
+    struct Burst { const char* name; std::vector<float> samples; bool singleOnset, tonal; };
+    const Burst bursts[] = {
+        { "single-onset burst", singleOnsetBurst(), true, true },
+        { "zero-phase sine burst", zeroPhaseBurst(), false, true },
+        { "plucked tone", pluckedTone(), false, true },
+        { "noise burst", noiseBurst (samplesFor (burstMs, echoRate), samplesFor (burstMs, echoRate), 5).left, false, false },
+    };
+
+    for (const auto& burst : bursts)
     {
-        Engine engine (echoRate);
-        prepareEchoTrain (engine);
-        engine.set ("repeatPitch", 5.0f);
-        engine.set ("pitchWindow", c.window);
-        engine.set ("pitchWindowMode", static_cast<float> (c.mode));
-        engine.set ("pitchWindowMs", 120.0f);
-        engine.runSilence (0.1);
+        const auto onsets = onsetsOf (burst.samples);
+        ASSERT_FALSE (onsets.empty());
 
-        const auto out = renderEchoTrain (engine, 5);
-        const auto frequencies = echoFrequencies (out.left, 5, 1500.0);
+        if (burst.singleOnset)
+            EXPECT_EQ (onsets.size(), 1u);
+        else
+            EXPECT_GT (onsets.back(), burst.samples.size() * 9 / 10) << burst.name << ": its last onset lies near its end";
 
-        // The grains place each echo's partial at the nearest semitone of the ideal total.
-        for (size_t m = 0; m < c.semitones.size(); ++m)
-            EXPECT_NEAR (12.0 * std::log2 (frequencies[m] / 440.0), c.semitones[m], 0.5) << c.name << ", echo " << m + 1;
+        for (const auto& rule : rules)
+        {
+            SCOPED_TRACE (std::string (burst.name) + ", " + rule.name);
+            Engine engine (echoRate);
+            prepareClimb (engine, rule.window, rule.mode);
 
-        EXPECT_EQ (out.left, out.right) << "both channels follow the same rule";
+            const auto train = renderEchoTrain (engine, burst.samples, 5);
+            const auto frequencies = echoFrequencies (train.out.left, 5);
+
+            for (size_t m = 0; m < rule.semitones.size(); ++m)
+            {
+                EXPECT_EQ (train.transposition[m], rule.semitones[m]) << "echo " << m + 1;
+
+                if (rule.mode == PitchWindowMode::clamp)
+                {
+                    EXPECT_LE (std::abs (train.transposition[m]), rule.window) << "echo " << m + 1;
+                }
+
+                // The grains place each echo's partial at the nearest semitone of the ideal total.
+                if (burst.tonal)
+                {
+                    EXPECT_NEAR (12.0 * std::log2 (frequencies[m] / 440.0), rule.semitones[m], 0.5) << "echo " << m + 1;
+                }
+            }
+
+            EXPECT_EQ (train.out.left, train.out.right) << "both channels follow the same rule";
+        }
     }
+}
+
+// Without a window every repeat gets the plain step.
+TEST (RepeatPitch, EchoesClimbWithoutEndWithoutAWindow)
+{
+    Engine engine (echoRate);
+    prepareClimb (engine, 0.0f, PitchWindowMode::clamp);
+
+    const auto frequencies = echoFrequencies (renderEchoTrain (engine, singleOnsetBurst(), 5).out.left, 5);
+
+    for (size_t m = 0; m < frequencies.size(); ++m)
+        EXPECT_NEAR (12.0 * std::log2 (frequencies[m] / 440.0), 5.0 * static_cast<double> (m), 0.5) << "echo " << m + 1;
 }
 
 // While the bucket brigade is on the window is bypassed: the main voice shifts +7 on every pass
@@ -366,7 +498,7 @@ TEST (RepeatPitch, BucketBrigadeBypassesTheWindowAndAddsTheOctaveVoice)
     engine.set ("pitchWindow", 2.0f);
     engine.runSilence (0.1);
 
-    const auto out = renderEchoTrain (engine, 2);
+    const auto out = renderEchoTrain (engine, singleOnsetBurst(), 2).out;
     const size_t d = samplesFor (echoDelayMs, echoRate);
     const WindowedStretch first (out.left, d, 2 * d, echoRate);
     const WindowedStretch second (out.left, 2 * d, 3 * d, echoRate);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -35,17 +37,27 @@ namespace
         return s;
     }
 
+    // Something done to the processor between blocks at a given time: a request from the editor,
+    // a change of the host's transport, a restored state.
+    struct Event
+    {
+        double seconds;
+        std::function<void (Engine&)> apply;
+    };
+
     struct Case
     {
         const char* name;
         Settings first, second;   // the second set applies halfway
         int blockSize;
         bool everyMatrixRow = false;   // all sixteen rows move their destinations in every block
+        std::vector<Event> events = {};
+        double sampleRate = 48000.0;
     };
 
     Stereo render (const Case& c, bool stagePasses)
     {
-        Engine engine (48000.0, c.blockSize);
+        Engine engine (c.sampleRate, c.blockSize);
         engine->setStagePassesEnabled (stagePasses);
         engine.attachPlayHead().playing = true;
 
@@ -55,22 +67,32 @@ namespace
         for (const auto& [id, value] : c.first)
             engine.set (id, value);
 
-        const auto input = testSignal (48000 * 3);
-        const size_t half = input.size() / 2;
-        Stereo firstHalf (half), secondHalf (input.size() - half);
-        std::copy_n (input.left.begin(), half, firstHalf.left.begin());
-        std::copy_n (input.right.begin(), half, firstHalf.right.begin());
-        std::copy (input.left.begin() + static_cast<long> (half), input.left.end(), secondHalf.left.begin());
-        std::copy (input.right.begin() + static_cast<long> (half), input.right.end(), secondHalf.right.begin());
+        const auto input = testSignal (static_cast<size_t> (c.sampleRate * 3.0));
+        auto events = c.events;
+        events.push_back ({ 1.5, [&c] (Engine& e) { for (const auto& [id, value] : c.second) e.set (id, value); } });
+        std::stable_sort (events.begin(), events.end(), [] (const Event& a, const Event& b) { return a.seconds < b.seconds; });
 
-        auto out = engine.run (firstHalf);
+        Stereo out;
+        size_t done = 0;
 
-        for (const auto& [id, value] : c.second)
-            engine.set (id, value);
+        const auto runUntil = [&] (size_t end)
+        {
+            Stereo part (end - done);
+            std::copy (input.left.begin() + static_cast<long> (done), input.left.begin() + static_cast<long> (end), part.left.begin());
+            std::copy (input.right.begin() + static_cast<long> (done), input.right.begin() + static_cast<long> (end), part.right.begin());
+            part = engine.run (part);
+            out.left.insert (out.left.end(), part.left.begin(), part.left.end());
+            out.right.insert (out.right.end(), part.right.begin(), part.right.end());
+            done = end;
+        };
 
-        const auto rest = engine.run (secondHalf);
-        out.left.insert (out.left.end(), rest.left.begin(), rest.left.end());
-        out.right.insert (out.right.end(), rest.right.begin(), rest.right.end());
+        for (const auto& event : events)
+        {
+            runUntil (static_cast<size_t> (event.seconds * c.sampleRate));
+            event.apply (engine);
+        }
+
+        runUntil (input.size());
         return out;
     }
 
@@ -127,6 +149,41 @@ TEST (StagePasses, GiveTheSampleLoopsOutputBitForBit)
         { "every matrix row with the bucket brigade", { { "bucketBrigade", 1.0f }, { "noise", 0.4f } },
           { { "repeatPitch", 3.0f } }, 300, true },
         { "every stage and every matrix row", everyStage, { { "noise", 0.2f } }, 512, true },
+
+        // Tail fades that move inside runs, and what waits for them to close.
+        { "tail kills and their release", feedbackAndCharacter, {}, 300, false,
+          { { 1.2, [] (Engine& e) { e->tailKilled[0].store (true); } },
+            { 1.25, [] (Engine& e) { e->tailKilled[1].store (true); } },
+            { 1.9, [] (Engine& e) { e->releaseTailKill (0); } },
+            { 2.3, [] (Engine& e) { e->releaseTailKill (1); } } } },
+        { "clear requests", { { "feedbackL", 0.8f }, { "feedbackR", 0.8f }, { "repeatPitch", 4.0f } }, {}, 200, false,
+          { { 1.1, [] (Engine& e) { e->killTail (0); } },                    // clears once its fade is closed
+            { 1.3, [] (Engine& e) { e->clearRequested[1].store (true); } },   // waits for a fade to close
+            { 1.7, [] (Engine& e) { e->releaseTailKill (0); } },
+            { 2.2, [] (Engine& e) { e->killTail (1); } },
+            { 2.6, [] (Engine& e) { e->releaseTailKill (1); } } } },
+        { "transport stop and restart", everyStage, {}, 512, false,
+          { { 1.3, [] (Engine& e) { e.playHead.playing = false; } },
+            { 2.0, [] (Engine& e) { e.playHead.playing = true; } } } },
+        { "panic", everyStage, {}, 256, true, { { 1.4, [] (Engine& e) { e->panicRequested.store (true); } } } },
+        { "input and output mutes", feedbackAndCharacter, {}, 512, false,
+          { { 1.1, [] (Engine& e) { e->inputMuted.store (true); } },
+            { 1.6, [] (Engine& e) { e->outputMuted.store (true); } },
+            { 2.1, [] (Engine& e) { e->inputMuted.store (false); e->outputMuted.store (false); } } } },
+        { "restored-state crossfades", { { "timeChangeMode", 0.0f }, { "feedbackL", 0.7f }, { "feedbackR", 0.6f } },
+          { { "timeChangeMode", 1.0f } }, 384, false,
+          { { 1.2, [] (Engine& e) { e.setDelays (250.0f); e->stateRestored.store (true); } },
+            { 2.2, [] (Engine& e) { e.set ("delayL", 30.0f); e.set ("delayR", 700.0f); e->stateRestored.store (true); } } } },
+
+        // Other rates: the runs' limits and every stage's coefficients follow the rate.
+        { "defaults at 44.1 kHz", {}, { { "delayL", 120.0f } }, 512, false, {}, 44100.0 },
+        { "defaults at 96 kHz", {}, { { "delayL", 120.0f } }, 480, false, {}, 96000.0 },
+        { "every stage and every matrix row at 44.1 kHz", everyStage, { { "noise", 0.2f } }, 441, true, {}, 44100.0 },
+        { "every stage and every matrix row at 96 kHz", everyStage, { { "noise", 0.2f } }, 1024, true, {}, 96000.0 },
+        { "panic and a transport stop at 96 kHz", everyStage, {}, 512, false,
+          { { 1.2, [] (Engine& e) { e->panicRequested.store (true); } },
+            { 2.0, [] (Engine& e) { e.playHead.playing = false; } },
+            { 2.4, [] (Engine& e) { e.playHead.playing = true; } } }, 96000.0 },
     };
 
     for (const auto& c : cases)

@@ -1,5 +1,5 @@
+#include "dsp/RandomDraws.h"
 #include "processor/KorvidAudioProcessor.h"
-#include "processor/RandomDraws.h"
 #include "support/GeneratorSeeds.h"
 
 #include <gtest/gtest.h>

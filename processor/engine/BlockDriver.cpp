@@ -1,7 +1,7 @@
 #include "processor/KorvidAudioProcessor.h"
 #include "processor/ParameterReading.h"
 
-#include "EngineMath.h"
+#include "dsp/EngineMath.h"
 
 // The whole engine on the audio thread: one call per step of the block, then one call per stage
 // of every sample. No allocation, no lock, no system call; every parameter-derived value is

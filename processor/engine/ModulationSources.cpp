@@ -1,6 +1,8 @@
 #include "processor/KorvidAudioProcessor.h"
 #include "processor/ParameterReading.h"
 
+#include "dsp/EngineMath.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -75,9 +77,9 @@ namespace
     }
 
     // The magnitude of a finite float orders like its bit pattern without the sign, and every
-    // infinity or NaN lies above the largest finite one. Scanning the bits as integers needs no
+    // infinity or NaN lies above the largest finite one, so above the largest usable one too. Scanning the bits as integers needs no
     // branch, so the compiler vectorises it.
-    constexpr std::int32_t signlessMask = 0x7FFFFFFF, firstNonFiniteBits = 0x7F800000;
+    constexpr std::int32_t signlessMask = 0x7FFFFFFF;
 
     inline std::int32_t magnitudeBits (const float* sample) noexcept
     {
@@ -104,17 +106,19 @@ namespace
         return *std::max_element (std::begin (lanes), std::end (lanes));
     }
 
-    // The largest finite magnitude of a channel. Only a block that holds an infinity or a NaN
-    // takes the second, slower scan that leaves those out.
-    float largestFiniteMagnitude (const float* data, int numSamples) noexcept
+    // The largest usable magnitude of a channel. Only a block that holds a broken sample (beyond
+    // the largest usable one, an infinity or a NaN) takes the second, slower scan that leaves
+    // those out.
+    float largestUsableMagnitude (const float* data, int numSamples) noexcept
     {
+        const std::int32_t usableBits = magnitudeBits (&EngineMath::largestUsableSample);
         std::int32_t largest = largestBits (data, numSamples, magnitudeBits);
 
-        if (largest >= firstNonFiniteBits)
-            largest = largestBits (data, numSamples, [] (const float* sample)
+        if (largest > usableBits)
+            largest = largestBits (data, numSamples, [usableBits] (const float* sample)
             {
                 const std::int32_t bits = magnitudeBits (sample);
-                return bits < firstNonFiniteBits ? bits : 0;
+                return bits <= usableBits ? bits : 0;
             });
 
         float magnitude;
@@ -122,9 +126,8 @@ namespace
         return magnitude;
     }
 
-    // The block's peak in the first two input channels. A sample that is not finite counts as
-    // silence, as it does for the rest of the engine, so one bad sample cannot stick in the
-    // follower.
+    // The block's peak in the first two input channels. A broken sample counts as silence, as it
+    // does for the rest of the engine, so one bad sample cannot stick in the follower.
     float inputPeak (const juce::AudioBuffer<float>& input, int numSamples) noexcept
     {
         const int channels = std::min (2, input.getNumChannels());
@@ -132,7 +135,7 @@ namespace
         float peak = 0.0f;
 
         for (int channel = 0; channel < channels; ++channel)
-            peak = std::max (peak, largestFiniteMagnitude (input.getReadPointer (channel), samples));
+            peak = std::max (peak, largestUsableMagnitude (input.getReadPointer (channel), samples));
 
         return peak;
     }

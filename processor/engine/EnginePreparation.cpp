@@ -1,7 +1,7 @@
 #include "processor/KorvidAudioProcessor.h"
 #include "processor/ParameterReading.h"
 
-#include "EngineMath.h"
+#include "dsp/EngineMath.h"
 
 // Everything here runs on the host's preparation thread while no block is processed. Each call
 // rebuilds the engine for the rate from the current parameters, so the first block starts from
