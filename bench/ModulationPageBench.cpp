@@ -2,6 +2,7 @@
 #include "editor/panels/ModulationPanel.h"
 #include "processor/KorvidAudioProcessor.h"
 #include "tests/dsp/ModulationSourceFullPatch.h"
+#include "PlayingTransport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,17 +17,6 @@ namespace
 {
     constexpr double sampleRate = 48000.0;
     constexpr int blockSize = 480;   // four blocks make one 40 ms tick
-
-    struct PlayingTransport : juce::AudioPlayHead
-    {
-        juce::Optional<PositionInfo> getPosition() const override
-        {
-            PositionInfo info;
-            info.setBpm (120.0);
-            info.setIsPlaying (true);
-            return info;
-        }
-    };
 
     struct RunningPage
     {

@@ -1,5 +1,6 @@
 #include "processor/KorvidAudioProcessor.h"
 #include "tests/dsp/ModulationSourceFullPatch.h"
+#include "PlayingTransport.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
@@ -18,17 +19,6 @@ namespace
     constexpr double sampleRate = 48000.0;
     constexpr int blockSize = 512;
 
-    // A host transport that plays, so the stages that follow it stay engaged.
-    struct PlayingTransport : juce::AudioPlayHead
-    {
-        juce::Optional<PositionInfo> getPosition() const override
-        {
-            PositionInfo info;
-            info.setBpm (120.0);
-            info.setIsPlaying (true);
-            return info;
-        }
-    };
 
     void defaultPatch (KorvidAudioProcessor&) {}
 
