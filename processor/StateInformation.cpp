@@ -1,60 +1,19 @@
 #include "KorvidAudioProcessor.h"
 #include "StateBlob.h"
+#include "StateTextCheck.h"
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
     constexpr juce::uint32 blobMagic = 0x21324356;   // the bytes "VC2!"
 
-    // The framework's XML reader recurses once per nesting level, so a file of a few hundred
-    // thousand nested elements overflows the stack. A state this system writes is two levels
-    // deep; anything deeper than this is refused before it is parsed.
-    constexpr int maxNestingDepth = 64;
-
-    // Measures the nesting without parsing: an opening tag goes one level down, a closing tag or
-    // the end of an empty element ("/>") one up. Quoted attribute values are skipped, so a '>'
-    // or '/' inside them counts for nothing; declarations and comments are passed over.
-    bool nestingIsShallow (const char* text)
-    {
-        int depth = 0;
-
-        for (auto* c = text; *c != 0; ++c)
-        {
-            if (*c != '<')
-                continue;
-
-            const bool closing = c[1] == '/';
-            const bool declaration = c[1] == '?' || c[1] == '!';
-
-            if (! closing && ! declaration && ++depth > maxNestingDepth)
-                return false;
-
-            char quote = 0;
-            for (++c; *c != 0; ++c)
-            {
-                if (quote != 0)
-                    quote = (*c == quote) ? 0 : quote;
-                else if (*c == '"' || *c == '\'')
-                    quote = *c;
-                else if (*c == '>')
-                    break;
-            }
-
-            if (*c == 0)
-                return true;   // an unfinished tag: the parser refuses it
-
-            if (closing || (! declaration && c[-1] == '/'))
-                --depth;
-        }
-
-        return true;
-    }
-
     // The framework's binary XML decoding: at least 9 bytes, the magic, a positive length, then
-    // as much of the text as the data holds. Empty for anything else.
-    juce::String xmlTextOfBlob (const void* data, int sizeInBytes)
+    // as much of the text as the data holds, up to a zero byte. Empty for anything else, and for
+    // text that fails the check: the framework's UTF-8 decoding and XML reader trust their input.
+    juce::String checkedTextOfBlob (const void* data, int sizeInBytes)
     {
         if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != blobMagic)
             return {};
@@ -63,7 +22,15 @@ namespace
         if (length <= 0)
             return {};
 
-        return juce::String::fromUTF8 (static_cast<const char*> (data) + 8, juce::jmin (sizeInBytes - 8, length));
+        const auto* text = static_cast<const char*> (data) + 8;
+        const auto available = static_cast<size_t> (juce::jmin (sizeInBytes - 8, length));
+        const auto* zero = static_cast<const char*> (std::memchr (text, 0, available));
+        const auto numBytes = zero != nullptr ? static_cast<size_t> (zero - text) : available;
+
+        if (! StateTextCheck::isAcceptable (text, numBytes))
+            return {};
+
+        return juce::String::fromUTF8 (text, static_cast<int> (numBytes));
     }
 
     const juce::Identifier stateType { "PARAMETERS" };
@@ -138,8 +105,8 @@ namespace
 
 std::unique_ptr<juce::XmlElement> StateBlob::readStateXml (const void* data, int sizeInBytes)
 {
-    const auto text = xmlTextOfBlob (data, sizeInBytes);
-    if (text.isEmpty() || ! nestingIsShallow (text.toRawUTF8()))
+    const auto text = checkedTextOfBlob (data, sizeInBytes);
+    if (text.isEmpty())
         return nullptr;
 
     auto xml = juce::parseXML (text);
