@@ -1,10 +1,14 @@
 #include "KorvidAudioProcessor.h"
 #include "StateBlob.h"
 #include "StateTextCheck.h"
+#include "StateValueText.h"
 
-#include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -37,6 +41,7 @@ namespace
     const juce::Identifier parameterEntryType { "PARAM" };
     const juce::Identifier idKey { "id" };
     const juce::Identifier valueKey { "value" };
+    const juce::Identifier editorSizeKeys[] { "uiWidth", "uiHeight", "uiSizeVersion" };
 
     float currentValue (const juce::AudioProcessorValueTreeState& parameters, const juce::RangedAudioParameter& parameter)
     {
@@ -51,55 +56,120 @@ namespace
                                                       { valueKey, currentValue (parameters, parameter) } });
     }
 
-    // The framework reads "value" as a float. A non-finite number would reach the parameter as
-    // NaN or infinity, so such an entry counts as missing and holds the current value instead.
-    // A finite number beyond float range would overflow the conversion, so it is limited here
-    // to the parameter's range, which is what the restore does to any out-of-range value.
-    void mendUnusableValues (juce::ValueTree& restored, const juce::AudioProcessorValueTreeState& parameters)
+    // The root with the state's attributes, of the tree's own type whatever the letter case of
+    // the one that came in, so that the next save writes "PARAMETERS" again.
+    juce::ValueTree rootOf (const juce::XmlElement& xml)
     {
-        for (auto entry : restored)
+        juce::XmlElement root (stateType.toString());
+        for (int i = 0; i < xml.getNumAttributes(); ++i)
+            root.setAttribute (xml.getAttributeName (i), xml.getAttributeValue (i));
+
+        return juce::ValueTree::fromXml (root);
+    }
+
+    // The framework would read "value" with its own number reader, which overflows on long
+    // digit strings and takes "nan" and "inf". The entry is given the number read here instead,
+    // limited to the parameter's range; a value that is no number counts as a missing entry, so
+    // the parameter keeps its current value. An entry without a value is left to the framework,
+    // which sets the default.
+    void replaceValueByNumber (juce::ValueTree& entry, const juce::RangedAudioParameter& parameter,
+                               const juce::AudioProcessorValueTreeState& parameters)
+    {
+        if (! entry.hasProperty (valueKey))
+            return;
+
+        const auto& range = parameter.getNormalisableRange();
+
+        if (const auto number = StateValueText::readNumber (entry[valueKey].toString().toRawUTF8()))
+            entry.setProperty (valueKey, juce::jlimit ((double) range.start, (double) range.end, *number), nullptr);
+        else
+            entry.setProperty (valueKey, currentValue (parameters, parameter), nullptr);
+    }
+
+    // The editor reads its size from the root as integers, through the framework's integer
+    // reader. Each is kept as a number, or dropped as missing when it is none.
+    void keepEditorSizeAsNumbers (juce::ValueTree& restored)
+    {
+        constexpr auto intMin = (double) std::numeric_limits<int>::min();
+        constexpr auto intMax = (double) std::numeric_limits<int>::max();
+
+        for (const auto& key : editorSizeKeys)
         {
-            const auto* parameter = parameters.getParameter (entry[idKey].toString());
-            if (parameter == nullptr || ! entry.hasProperty (valueKey))
+            if (! restored.hasProperty (key))
                 continue;
 
-            const auto value = static_cast<double> (entry[valueKey]);
-            const auto& range = parameter->getNormalisableRange();
-
-            if (! std::isfinite (value))
-                entry.setProperty (valueKey, currentValue (parameters, *parameter), nullptr);
-            else if (std::abs (value) > FLT_MAX)
-                entry.setProperty (valueKey, juce::jlimit ((double) range.start, (double) range.end, value), nullptr);
+            if (const auto number = StateValueText::readNumber (restored[key].toString().toRawUTF8()))
+                restored.setProperty (key, static_cast<int> (juce::jlimit (intMin, intMax, std::round (*number))), nullptr);
+            else
+                restored.removeProperty (key, nullptr);
         }
     }
 
-    // A parameter without an entry keeps its current value. The framework would add a bare entry
-    // for it, so the next save would store no value and the restore after that would reset it
-    // to its default: give it an entry holding its current value instead.
-    void addMissingParameters (juce::ValueTree& restored, juce::AudioProcessorValueTreeState& parameters)
+    const juce::RangedAudioParameter* parameterNamedBy (const juce::ValueTree& child,
+                                                        const juce::AudioProcessorValueTreeState& parameters)
     {
+        return parameters.getParameter (child[idKey].toString());
+    }
+
+    // The framework links a parameter to every child whose "id" names it, of any type, and reads
+    // it from each in turn. The tree handed to it holds one "PARAM" entry per parameter, read from
+    // the first entry that names it; later ones are dropped. A parameter without an entry keeps
+    // its current value, in an entry added at the end that the next save carries. Children of
+    // other types that name a parameter have no effect: they are put back in their places only
+    // once the tree has replaced the state, where the framework ignores them. Every other child
+    // is kept as it came, in its place.
+    struct RestoredState
+    {
+        juce::ValueTree tree;
+        std::vector<std::pair<int, juce::ValueTree>> childrenAddedAfterwards;   // index, child
+    };
+
+    RestoredState buildRestoredState (const juce::XmlElement& xml, juce::AudioProcessorValueTreeState& parameters)
+    {
+        RestoredState restored { rootOf (xml), {} };
+        std::unordered_set<const juce::RangedAudioParameter*> entered;
+        int numChildren = 0;
+
+        for (const auto* element : xml.getChildIterator())
+        {
+            auto child = juce::ValueTree::fromXml (*element);
+
+            if (const auto* parameter = parameterNamedBy (child, parameters))
+            {
+                if (! child.hasType (parameterEntryType))
+                {
+                    restored.childrenAddedAfterwards.emplace_back (numChildren++, child);
+                    continue;
+                }
+
+                if (! entered.insert (parameter).second)
+                    continue;
+
+                replaceValueByNumber (child, *parameter, parameters);
+            }
+
+            restored.tree.appendChild (child, nullptr);
+            ++numChildren;
+        }
+
         for (auto* parameter : parameters.processor.getParameters())
             if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
-                if (! restored.getChildWithProperty (idKey, ranged->paramID).isValid())
-                    restored.appendChild (currentValueEntry (parameters, *ranged), nullptr);
+                if (entered.count (ranged) == 0)
+                    restored.tree.appendChild (currentValueEntry (parameters, *ranged), nullptr);
+
+        keepEditorSizeAsNumbers (restored.tree);
+        return restored;
     }
 
-    juce::ValueTree buildRestoredTree (const juce::XmlElement& xml, juce::AudioProcessorValueTreeState& parameters)
+    // Each entry is given the value its parameter took from it: limited to the range, snapped to
+    // the interval, or the default where the entry had none. Without this an entry keeps its text
+    // whenever the parameter's value did not change, and the next save would carry it as it came.
+    void writeBackActualValues (juce::AudioProcessorValueTreeState& parameters)
     {
-        auto restored = juce::ValueTree::fromXml (xml);
-
-        // A root spelled in another case is accepted, but the tree keeps its own type, so the
-        // next save writes "PARAMETERS" again.
-        if (restored.getType() != stateType)
-        {
-            juce::ValueTree renamed (stateType);
-            renamed.copyPropertiesAndChildrenFrom (restored, nullptr);
-            restored = renamed;
-        }
-
-        mendUnusableValues (restored, parameters);
-        addMissingParameters (restored, parameters);
-        return restored;
+        for (auto child : parameters.state)
+            if (const auto* parameter = parameterNamedBy (child, parameters))
+                if (child.hasType (parameterEntryType))
+                    child.setProperty (valueKey, currentValue (parameters, *parameter), nullptr);
     }
 }
 
@@ -149,6 +219,12 @@ void KorvidAudioProcessor::setStateInformation (const void* data, int sizeInByte
     const juce::ScopedLock treeLock (stateTreeLock);
 
     // Replacing the tree re-reads every parameter from it and empties the undo history.
-    parameters.replaceState (buildRestoredTree (*xml, parameters));
+    auto restored = buildRestoredState (*xml, parameters);
+    parameters.replaceState (restored.tree);
+
+    for (const auto& [index, child] : restored.childrenAddedAfterwards)
+        parameters.state.addChild (child, index, nullptr);
+
+    writeBackActualValues (parameters);
     stateRestored.exchange (true);
 }
