@@ -56,15 +56,34 @@ namespace
                                                       { valueKey, currentValue (parameters, parameter) } });
     }
 
-    // The root with the state's attributes, of the tree's own type whatever the letter case of
-    // the one that came in, so that the next save writes "PARAMETERS" again.
+    // A tree's properties are the attributes' text as it came. The framework's conversion would
+    // decode an attribute named "base64:..." into binary data, allocating as many bytes as the
+    // length written in front of it claims: gigabytes, or a failed allocation for a negative one.
+    void copyAttributes (const juce::XmlElement& element, juce::ValueTree& tree)
+    {
+        for (int i = 0; i < element.getNumAttributes(); ++i)
+            tree.setProperty (element.getAttributeName (i), element.getAttributeValue (i), nullptr);
+    }
+
+    // The text check bounds the nesting, and with it this recursion.
+    juce::ValueTree treeOf (const juce::XmlElement& element)
+    {
+        juce::ValueTree tree (element.getTagName());
+        copyAttributes (element, tree);
+
+        for (const auto* child : element.getChildIterator())
+            tree.appendChild (treeOf (*child), nullptr);
+
+        return tree;
+    }
+
+    // The root, of the tree's own type whatever the letter case of the one that came in, so that
+    // the next save writes "PARAMETERS" again.
     juce::ValueTree rootOf (const juce::XmlElement& xml)
     {
-        juce::XmlElement root (stateType.toString());
-        for (int i = 0; i < xml.getNumAttributes(); ++i)
-            root.setAttribute (xml.getAttributeName (i), xml.getAttributeValue (i));
-
-        return juce::ValueTree::fromXml (root);
+        juce::ValueTree root (stateType);
+        copyAttributes (xml, root);
+        return root;
     }
 
     // The framework would read "value" with its own number reader, which overflows on long
@@ -132,7 +151,7 @@ namespace
 
         for (const auto* element : xml.getChildIterator())
         {
-            auto child = juce::ValueTree::fromXml (*element);
+            auto child = treeOf (*element);
 
             if (const auto* parameter = parameterNamedBy (child, parameters))
             {

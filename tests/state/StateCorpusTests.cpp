@@ -151,6 +151,9 @@ TEST (StateCorpus, AcceptedStatesPlayWhatTheirEntriesSayAndKeepWhatTheyDoNotKnow
         { "escaped-characters-at-the-limit.xml", { { "mixL", 0.9f } },
           { "<EXTRA note=\"&amp;&lt;&gt;&quot;'&#233;&#128512;&#9;&#10;&#13; &#233;&#8364;&#128512;&gt;&quot;&#94;&#96;&#9;&amp;" },
           {} },
+        // Kept as text: never decoded as binary data of the size written in front.
+        { "attributes-named-like-binary-data.xml", { { "mixL", 0.9f } },
+          { "<PARAMETERS base64:note=\"-1.AAAA\">", "<EXTRA base64:data=\"2000000000.AAAA\" base64:small=\"3.wXn3F\"/>" }, {} },
         // The editor's size is kept as integers; one that is no number is dropped.
         { "editor-size-beyond-reach.xml", { { "mixL", 0.9f } },
           { "<PARAMETERS uiWidth=\"2147483647\" uiSizeVersion=\"4\">" }, { "uiHeight" } },
