@@ -162,10 +162,7 @@ TEST (HostedState, RefusedStatesChangeNothing)
     scatterHostedParameters (*instance, 21);
     const auto before = saveState (*instance);
 
-    auto cases = StateCorpus::casesIn ("refused");
-    ASSERT_FALSE (cases.empty());
-    for (auto& c : StateCorpus::deeplyNestedCases())
-        cases.push_back (std::move (c));
+    const auto cases = StateCorpus::refusedCases();
 
     for (const auto& c : cases)
     {

@@ -82,15 +82,17 @@ namespace StateCorpus
         return cases;
     }
 
-    // Refused states too large to keep as files: nesting 200,000 deep, enough to overflow the
-    // stack of a recursive reader, hidden from a count of tags by a quote inside a comment, a
-    // CDATA section or a processing instruction.
-    inline std::vector<Case> deeplyNestedCases()
+    // The refused cases, and refused states too large to keep as files: nesting 200,000 deep,
+    // enough to overflow the stack of a recursive reader, hidden from a count of tags by a quote
+    // inside a comment, a CDATA section or a processing instruction.
+    inline std::vector<Case> refusedCases()
     {
+        auto cases = casesIn ("refused");
         const auto nesting = juce::String::repeatedString ("<a>", 200000) + "\"</PARAMETERS>";
-        return { { "nesting 200000 deep behind a comment", blobOfText ("<PARAMETERS><!-- \" -->" + nesting) },
-                 { "nesting 200000 deep behind CDATA", blobOfText ("<PARAMETERS><![CDATA[\"]]>" + nesting) },
-                 { "nesting 200000 deep behind a processing instruction", blobOfText ("<PARAMETERS><?x \"?>" + nesting) } };
+        cases.push_back ({ "nesting 200000 deep behind a comment", blobOfText ("<PARAMETERS><!-- \" -->" + nesting) });
+        cases.push_back ({ "nesting 200000 deep behind CDATA", blobOfText ("<PARAMETERS><![CDATA[\"]]>" + nesting) });
+        cases.push_back ({ "nesting 200000 deep behind a processing instruction", blobOfText ("<PARAMETERS><?x \"?>" + nesting) });
+        return cases;
     }
 
     // Ends the test program with a failure when the guarded scope has not finished in time, so

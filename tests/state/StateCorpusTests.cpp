@@ -68,10 +68,7 @@ namespace
 
 TEST (StateCorpus, RefusedStatesChangeNothingRestoredOrLoadedAsAPreset)
 {
-    auto cases = StateCorpus::casesIn ("refused");
-    ASSERT_FALSE (cases.empty());
-    for (auto& c : StateCorpus::deeplyNestedCases())
-        cases.push_back (std::move (c));
+    const auto cases = StateCorpus::refusedCases();
 
     const juce::TemporaryFile preset (".korvid");
 
