@@ -66,13 +66,13 @@ namespace
     }
 
     // The text check bounds the nesting, and with it this recursion.
-    juce::ValueTree treeOf (const juce::XmlElement& element)
+    juce::ValueTree treeOf (const juce::XmlElement& element, const juce::Identifier& type)
     {
-        juce::ValueTree tree (element.getTagName());
+        juce::ValueTree tree (type);
         copyAttributes (element, tree);
 
         for (const auto* child : element.getChildIterator())
-            tree.appendChild (treeOf (*child), nullptr);
+            tree.appendChild (treeOf (*child, child->getTagName()), nullptr);
 
         return tree;
     }
@@ -132,9 +132,10 @@ namespace
 
     // The framework links a parameter to every child whose "id" names it, of any type, and reads
     // it from each in turn. The tree handed to it holds one "PARAM" entry per parameter, read from
-    // the first entry that names it; later ones are dropped. A parameter without an entry keeps
-    // its current value, in an entry added at the end that the next save carries. Children of
-    // other types that name a parameter have no effect: they are put back in their places only
+    // the first entry that names it; later ones are dropped. Like the root, an entry's tag is read
+    // without regard to letter case, and the tree gives it its own. A parameter without an entry
+    // keeps its current value, in an entry added at the end that the next save carries. Children
+    // of other types that name a parameter have no effect: they are put back in their places only
     // once the tree has replaced the state, where the framework ignores them. Every other child
     // is kept as it came, in its place.
     struct RestoredState
@@ -151,11 +152,12 @@ namespace
 
         for (const auto* element : xml.getChildIterator())
         {
-            auto child = treeOf (*element);
+            const bool isEntry = element->getTagName().equalsIgnoreCase (parameterEntryType.toString());
+            auto child = treeOf (*element, isEntry ? parameterEntryType : juce::Identifier (element->getTagName()));
 
             if (const auto* parameter = parameterNamedBy (child, parameters))
             {
-                if (! child.hasType (parameterEntryType))
+                if (! isEntry)
                 {
                     restored.childrenAddedAfterwards.emplace_back (numChildren++, child);
                     continue;

@@ -73,8 +73,9 @@ namespace
         ASSERT_NE (xml, nullptr);
 
         std::map<juce::String, const juce::XmlElement*> entries;
-        for (const auto* entry : xml->getChildWithTagNameIterator ("PARAM"))
-            entries.emplace (entry->getStringAttribute ("id"), entry);
+        for (const auto* entry : xml->getChildIterator())
+            if (entry->getTagName() == "PARAM")   // letter case counts, as it does for the plug-in
+                entries.emplace (entry->getStringAttribute ("id"), entry);
 
         for (const auto& row : ExpectedParameters::rows)
         {

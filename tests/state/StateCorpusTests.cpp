@@ -51,10 +51,11 @@ namespace
         ASSERT_NE (xml, nullptr);
         std::map<juce::String, int> entries;
 
-        for (const auto* entry : xml->getChildWithTagNameIterator ("PARAM"))
+        for (const auto* entry : xml->getChildIterator())
         {
+            // The framework's tag name test ignores letter case; an entry's type does not.
             const auto id = entry->getStringAttribute ("id");
-            if (processor.parameters.getParameter (id) == nullptr)
+            if (entry->getTagName() != "PARAM" || processor.parameters.getParameter (id) == nullptr)
                 continue;
 
             ++entries[id];
@@ -139,11 +140,12 @@ TEST (StateCorpus, AcceptedStatesPlayWhatTheirEntriesSayAndKeepWhatTheyDoNotKnow
           {}, {} },
         { "entry-without-a-value.xml", { { "delayL", 437.5f }, { "feedbackL", 0.46f } },
           { "note=\"kept\"" }, {} },
-        // An element of another type naming a parameter is no entry: mixR keeps its value.
-        { "unknown-children-and-attributes.xml", { { "mixL", 0.9f }, { "mixR", 0.7f } },
+        // An element of another type naming a parameter is no entry: mixR keeps its value. An
+        // entry's tag, like the root's, may come in another letter case.
+        { "unknown-children-and-attributes.xml", { { "mixL", 0.9f }, { "mixR", 0.7f }, { "feedbackL", 0.9f } },
           { "<PARAMETERS uiWidth=\"1180\" uiHeight=\"760\" uiSizeVersion=\"4\" fromANewerVersion=\"kept\">"
             "<PARAM id=\"mixL\" value=\"0.8999999761581421\"/><PARAM id=\"fromANewerVersion\" value=\"3\"/>"
-            "<EXTRA note=\"a/b &gt; c\"><INNER/></EXTRA><EXTRA id=\"mixR\" value=\"0.1\"/>" }, {} },
+            "<EXTRA note=\"a/b &gt; c\"><INNER/></EXTRA><EXTRA id=\"mixR\" value=\"0.1\"/><PARAM id=\"feedbackL\" value=\"0.8999999761581421\"/>" }, {} },
         // What the writer escapes, as it escapes it.
         { "escaped-characters-at-the-limit.xml", { { "mixL", 0.9f } },
           { "<EXTRA note=\"&amp;&lt;&gt;&quot;'&#233;&#128512;&#9;&#10;&#13; &#233;&#8364;&#128512;&gt;&quot;&#94;&#96;&#9;&amp;" },
