@@ -91,6 +91,11 @@ namespace
     // limited to the parameter's range; a value that is no number counts as a missing entry, so
     // the parameter keeps its current value. An entry without a value is left to the framework,
     // which sets the default.
+    //
+    // The number goes in as the framework's own short text of it, which its reader takes safely.
+    // Being text, it always gives way to the number written back after the restore: the tree
+    // counts numbers within 2.2e-16 of each other as equal, and would keep a tiny value such as
+    // 1e-30 where the parameter snapped it to zero.
     void replaceValueByNumber (juce::ValueTree& entry, const juce::RangedAudioParameter& parameter,
                                const juce::AudioProcessorValueTreeState& parameters)
     {
@@ -98,11 +103,11 @@ namespace
             return;
 
         const auto& range = parameter.getNormalisableRange();
+        const auto number = StateValueText::readNumber (entry[valueKey].toString().toRawUTF8());
+        const auto value = number ? juce::jlimit ((double) range.start, (double) range.end, *number)
+                                  : (double) currentValue (parameters, parameter);
 
-        if (const auto number = StateValueText::readNumber (entry[valueKey].toString().toRawUTF8()))
-            entry.setProperty (valueKey, juce::jlimit ((double) range.start, (double) range.end, *number), nullptr);
-        else
-            entry.setProperty (valueKey, currentValue (parameters, parameter), nullptr);
+        entry.setProperty (valueKey, juce::var (value).toString(), nullptr);
     }
 
     // The editor reads its size from the root as integers, through the framework's integer

@@ -132,8 +132,9 @@ TEST (StateCorpus, AcceptedStatesPlayWhatTheirEntriesSayAndKeepWhatTheyDoNotKnow
         // The first entry for a parameter counts; the others are dropped.
         { "entry-given-twice.xml", { { "mixL", 0.9f }, { "delayL", 1234.5f } }, {}, {} },
         { "values-out-of-range.xml",
-          { { "feedbackL", 0.0f }, { "delayL", 8000.0f }, { "mixR", 1.0f }, { "gateRepeats", 8.0f }, { "outputLevel", -60.0f } },
-          { "<PARAM id=\"feedbackL\" value=\"0.0\"/>", "<PARAM id=\"mixR\" value=\"1.0\"/>" }, {} },
+          { { "feedbackL", 0.0f }, { "delayL", 8000.0f }, { "mixR", 1.0f }, { "gateRepeats", 8.0f }, { "outputLevel", -60.0f },
+            { "toneL", 0.0f } },
+          { "<PARAM id=\"feedbackL\" value=\"0.0\"/>", "<PARAM id=\"mixR\" value=\"1.0\"/>", "<PARAM id=\"toneL\" value=\"0.0\"/>" }, {} },
         // A value that is no number counts as a missing entry: the current value stays.
         { "values-that-are-no-numbers.xml",
           { { "delayL", 1000.0f }, { "feedbackL", 0.3f }, { "mixL", 0.2f }, { "mixR", 0.7f }, { "toneL", 0.25f }, { "toneR", -0.25f } },
