@@ -34,8 +34,8 @@ namespace
 
     int bytesOf (const juce::String& text) { return static_cast<int> (text.getNumBytesAsUTF8()); }
 
-    // The saved state with an attribute on the root holding `value`, then the children, then a
-    // second attribute of plain letters that fills the blob to 1 MiB.
+    // The saved state with two attributes on the root, one holding `value` and one a run of
+    // letters that fills the blob to 1 MiB, and `children` after its entries.
     juce::String savedTextWith (const juce::String& value, const juce::String& children)
     {
         const auto saved = savedText();
@@ -48,8 +48,10 @@ namespace
                + children + closing;
     }
 
+    // What the bounds leave beside the saved state's root and 247 entries, and the root's two
+    // attributes above.
     int elementsLeft()   { return StateTextCheck::maxElements - 248; }
-    int attributesLeft() { return StateTextCheck::maxAttributes - 497 - 2; }
+    int attributesLeft() { return StateTextCheck::maxAttributes - 2 * 247 - 2; }
 
     juce::String savedState() { return savedText(); }
 
@@ -88,7 +90,7 @@ namespace
         return savedTextWith ({}, juce::String::repeatedString (element + "/>", attributesLeft() / StateTextCheck::maxAttributesPerElement));
     }
 
-    // The fuzzer's slow preset: 1 MiB of numeric references, refused.
+    // The slow preset fuzzing found: 1 MiB of numeric references, refused.
     juce::String onlyReferences()
     {
         return "<PARAMETERS note=\"" + juce::String::repeatedString ("&#65;", (maxBlobBytes - 40) / 5) + "\"/>";

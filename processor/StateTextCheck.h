@@ -31,7 +31,7 @@ namespace StateTextCheck
     // element; elements whose attributes are quoted, with no attribute given twice on one element,
     // whose values are valid UTF-8 with only the five standard entities and numeric references to
     // XML characters; every element closed by its own name; whitespace, and nothing else, between
-    // tags; within the bounds above. Comments, CDATA, DOCTYPE, other processing instructions, character data, a zero byte
-    // and anything unfinished are refused.
+    // tags; within the bounds above. Comments, CDATA, DOCTYPE, other processing instructions,
+    // character data, a zero byte and anything unfinished are refused.
     bool isAcceptable (const char* text, size_t numBytes) noexcept;
 }
