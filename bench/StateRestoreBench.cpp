@@ -90,7 +90,8 @@ namespace
         return savedTextWith ({}, juce::String::repeatedString (element + "/>", attributesLeft() / StateTextCheck::maxAttributesPerElement));
     }
 
-    // The slow preset fuzzing found: 1 MiB of numeric references, refused.
+    // A legal-size preset of nothing but numeric references, which the framework's reader took
+    // seconds over: refused at once.
     juce::String onlyReferences()
     {
         return "<PARAMETERS note=\"" + juce::String::repeatedString ("&#65;", (maxBlobBytes - 40) / 5) + "\"/>";
