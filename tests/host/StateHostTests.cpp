@@ -1,8 +1,10 @@
 #include "HostFixture.h"
 #include "processor/ExpectedParameters.h"
+#include "state/StateCorpus.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <vector>
 
 namespace
@@ -30,6 +32,59 @@ namespace
     {
         instance.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
         KorvidHost::processSilence (instance, 2, 512);
+    }
+
+    // The host's own state around a plug-in state, as the framework's VST3 host writes it: the
+    // plug-in's blob is what the host hands the plug-in's component on a restore.
+    juce::MemoryBlock hostStateHolding (const juce::MemoryBlock& pluginState)
+    {
+        juce::XmlElement state ("VST3PluginState");
+        state.createNewChildElement ("IComponent")->addTextElement (pluginState.toBase64Encoding());
+        juce::MemoryBlock blob;
+        juce::AudioProcessor::copyXmlToBinary (state, blob);
+        return blob;
+    }
+
+    void restoreGuarded (juce::AudioPluginInstance& instance, const StateCorpus::Case& c)
+    {
+        const StateCorpus::HangGuard guard ("restoring " + c.name + " in the hosted plug-in", StateCorpus::restoreSeconds);
+        restoreState (instance, hostStateHolding (c.blob));
+    }
+
+    // The Korvid state inside the host's state: the blob the plug-in's component wrote.
+    std::unique_ptr<juce::XmlElement> pluginXmlIn (const juce::MemoryBlock& hostState)
+    {
+        const auto host = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), static_cast<int> (hostState.getSize()));
+        const auto* component = host != nullptr ? host->getChildByName ("IComponent") : nullptr;
+        if (component == nullptr)
+            return nullptr;
+
+        juce::MemoryBlock pluginState;
+        pluginState.fromBase64Encoding (component->getAllSubText());
+        return juce::AudioProcessor::getXmlFromBinary (pluginState.getData(), static_cast<int> (pluginState.getSize()));
+    }
+
+    // The host sees every parameter at the value the plug-in's saved state holds for it. The host
+    // keeps the normalised value it last sent, which the plug-in snaps, so they are compared in
+    // real units.
+    void expectHostedValuesAsSaved (juce::AudioPluginInstance& instance, const juce::MemoryBlock& hostState)
+    {
+        const auto xml = pluginXmlIn (hostState);
+        ASSERT_NE (xml, nullptr);
+
+        std::map<juce::String, const juce::XmlElement*> entries;
+        for (const auto* entry : xml->getChildIterator())
+            if (entry->getTagName() == "PARAM")   // letter case counts, as it does for the plug-in
+                entries.emplace (entry->getStringAttribute ("id"), entry);
+
+        for (const auto& row : ExpectedParameters::rows)
+        {
+            const auto* entry = entries[row.id];
+            ASSERT_NE (entry, nullptr) << row.id;
+            const juce::NormalisableRange<float> range (row.start, row.end, row.interval, row.skew);
+            const auto hosted = range.snapToLegalValue (range.convertFrom0to1 (KorvidHost::findParameter (instance, row.id)->getValue()));
+            EXPECT_NEAR (hosted, entry->getDoubleAttribute ("value"), 1.0e-5 * (row.end - row.start)) << row.id;
+        }
     }
 
     // Normalised values that land on a legal value of each parameter, so that the host's view
@@ -98,4 +153,58 @@ TEST (HostedState, EveryParameterTravelsWithTheState)
 
     restoreState (*second, state);
     EXPECT_EQ (saveState (*second), state);
+}
+
+TEST (HostedState, RefusedStatesChangeNothing)
+{
+    auto instance = KorvidHost::load();
+    ASSERT_NE (instance, nullptr);
+    instance->prepareToPlay (48000.0, 512);
+    scatterHostedParameters (*instance, 21);
+    const auto before = saveState (*instance);
+
+    const auto cases = StateCorpus::refusedCases();
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        restoreGuarded (*instance, c);
+        EXPECT_EQ (saveState (*instance), before);
+    }
+
+    instance->releaseResources();
+}
+
+TEST (HostedState, AcceptedStatesSaveRestoreAndSaveAgainIdentically)
+{
+    auto instance = KorvidHost::load();
+    auto reopened = KorvidHost::load();
+    ASSERT_NE (instance, nullptr);
+    ASSERT_NE (reopened, nullptr);
+    instance->prepareToPlay (48000.0, 512);
+    reopened->prepareToPlay (48000.0, 512);
+
+    const auto cases = StateCorpus::casesIn ("accepted");
+    ASSERT_FALSE (cases.empty());
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        scatterHostedParameters (*instance, 22);
+        const auto scattered = saveState (*instance);
+
+        restoreGuarded (*instance, c);
+        const auto saved = saveState (*instance);
+        EXPECT_NE (saved, scattered);
+        expectHostedValuesAsSaved (*instance, saved);
+
+        restoreState (*instance, saved);
+        EXPECT_EQ (saveState (*instance), saved);
+
+        restoreState (*reopened, saved);
+        EXPECT_EQ (saveState (*reopened), saved);
+    }
+
+    instance->releaseResources();
+    reopened->releaseResources();
 }

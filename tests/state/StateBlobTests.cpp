@@ -1,4 +1,5 @@
 #include "processor/ExpectedParameters.h"
+#include "processor/StateTextCheck.h"
 #include "state/StateTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -257,4 +258,25 @@ TEST_F (StateBlob, LengthBeyondTheDataReadsOnlyTheBytesPresent)
     auto target = std::make_unique<KorvidAudioProcessor>();
     restoreState (*target, blob);
     EXPECT_FLOAT_EQ (rawValue (*target, "delayL"), 1000.0f);
+}
+
+TEST_F (StateBlob, TextTheWriterEscapesRestoresByteForByte)
+{
+    // A newer version's note on the root and in a child: the writer turns quotes, angle brackets,
+    // ampersands, control and non-ASCII characters into references, up to as many as a restore
+    // accepts.
+    const auto note = juce::String::fromUTF8 ("\"Echo\" <dub> & \xc3\xa7\x61 \xe2\x82\xac\t\n^`");
+    processor->parameters.state.setProperty ("note", note, nullptr);
+    juce::ValueTree child ("EXTRA");
+    child.setProperty ("text", juce::String::repeatedString (juce::String::fromUTF8 ("\xc3\xa9"), StateTextCheck::maxEscapedCharacters - 11), nullptr);
+    processor->parameters.state.appendChild (child, nullptr);
+
+    const auto saved = saveState (*processor);
+    ASSERT_TRUE (xmlTextOf (saved).contains ("note=\"&quot;Echo&quot; &lt;dub&gt; &amp; &#231;a &#8364;&#9;&#10;&#94;&#96;\""));
+
+    auto restored = std::make_unique<KorvidAudioProcessor>();
+    restoreState (*restored, saved);
+    EXPECT_TRUE (restored->stateRestored.load());
+    EXPECT_EQ (saveState (*restored), saved);
+    EXPECT_EQ (restored->parameters.state["note"].toString(), note);
 }
