@@ -2,6 +2,7 @@
 
 #include "SourceDragDescription.h"
 #include "editor/ColourMath.h"
+#include "editor/DraggingHandCursor.h"
 #include "editor/JuceCompat.h"
 #include "processor/KorvidAudioProcessor.h"
 
@@ -17,7 +18,7 @@ namespace
 
 SourceCard::SourceCard()
 {
-    setMouseCursor (juce::MouseCursor::DraggingHandCursor);
+    setMouseCursor (draggingHandCursor());
 }
 
 void SourceCard::setDragSourceActive (bool active)
