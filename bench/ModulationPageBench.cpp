@@ -1,5 +1,5 @@
 #include "editor/OmbraLookAndFeel.h"
-#include "editor/panels/ModulationPanel.h"
+#include "editor/panels/modulation/ModulationPanel.h"
 #include "processor/KorvidAudioProcessor.h"
 #include "tests/dsp/ModulationSourceFullPatch.h"
 #include "PlayingTransport.h"

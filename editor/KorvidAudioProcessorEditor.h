@@ -8,10 +8,10 @@
 #include "LogoHitArea.h"
 #include "OmbraLookAndFeel.h"
 #include "SvgActionButton.h"
-#include "panels/AboutPanel.h"
-#include "panels/DeepEditPanel.h"
-#include "panels/ModulationPanel.h"
-#include "panels/PresetBrowser.h"
+#include "panels/about/AboutPanel.h"
+#include "panels/delaylab/DeepEditPanel.h"
+#include "panels/modulation/ModulationPanel.h"
+#include "panels/presets/PresetBrowser.h"
 #include "processor/KorvidAudioProcessor.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "editor/panels/ColumnCombo.h"
+#include "editor/panels/modulation/ColumnCombo.h"
 #include "processor/KorvidAudioProcessor.h"
 
 namespace

@@ -1,6 +1,6 @@
 #include "ModulationPageSupport.h"
 
-#include "editor/panels/SourceDragDescription.h"
+#include "editor/panels/modulation/SourceDragDescription.h"
 
 using namespace EditorTesting;
 

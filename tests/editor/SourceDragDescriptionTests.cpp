@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "editor/panels/SourceDragDescription.h"
+#include "editor/panels/modulation/SourceDragDescription.h"
 
 namespace
 {
