@@ -382,6 +382,43 @@ TEST_F (DelayDisplayTest, TheSpectrogramScrollsTwoPixelsPerStepAndStartsAgainWhe
     EXPECT_EQ (display().spectrogramImage.getPixelAt (w - 41, row), juce::Colour (0xff040610));
 }
 
+TEST_F (DelayDisplayTest, EverySpectrogramRowShowsItsOwnBandAtHeightsWhereRoundingSlipsABand)
+{
+    // Every other band lit: a row one band off shows the other of the two colours.
+    for (int band = 0; band < DelayDisplay::numBands; ++band)
+        display().bandLevels[0][band] = band % 2 == 0 ? 1.0f : 0.0f;
+
+    showView (DisplayMode::spectrogram);
+
+    // Picture heights at which the row's band, worked out in floating point, lands one low in
+    // some rows where the exact value is a whole number (and at 16, 52, 86 and 103 even in double).
+    for (const int height : { 10, 16, 52, 86, 103, 400, 763 })
+    {
+        display().setSize (60, height + 20);
+        render (display());   // sizes the picture to the content area
+        const auto& image = display().spectrogramImage;
+        ASSERT_EQ (image.getHeight(), height);
+        display().drawSpectrogramColumn();
+
+        int wrongRows = 0;
+        juce::String firstWrongRows;
+
+        for (int row = 0; row < height; ++row)
+        {
+            // Top row the highest band: the integer part of (1 - row / (height - 1)) x 255.
+            const int band = (height - 1 - row) * 255 / (height - 1);
+            const auto expected = band % 2 == 0 ? juce::Colours::white : juce::Colour (0xff040610);
+            const bool right = coloursClose (image.getPixelAt (image.getWidth() - 2, row), expected, 2)
+                            && coloursClose (image.getPixelAt (image.getWidth() - 1, row), expected, 2);
+
+            if (! right && ++wrongRows <= 4)
+                firstWrongRows << " " << row << " (band " << band << ")";
+        }
+
+        EXPECT_EQ (wrongRows, 0) << "height " << height << ", first rows" << firstWrongRows;
+    }
+}
+
 TEST_F (DelayDisplayTest, TheEchoOrbitShowsTheEchoesOfTwoBarsAndAFrozenLoopKeepsThemAll)
 {
     // 750 ms at 120 BPM: the echoes fall at 3/8, 3/4, 9/8, 3/2 and 15/8 of a turn. Feedback 0.1
