@@ -419,6 +419,53 @@ TEST_F (DelayDisplayTest, EverySpectrogramRowShowsItsOwnBandAtHeightsWhereRoundi
     }
 }
 
+TEST_F (DelayDisplayTest, TheSpectrogramColourRunsThroughPurpleMagentaAndCyanToWhiteAtItsSegmentPoints)
+{
+    showView (DisplayMode::spectrogram);
+    render (display());
+    const auto& image = display().spectrogramImage;
+    ASSERT_TRUE (image.isValid());
+
+    const juce::Colour background { 0xff040610 }, purple { 0xff5c3492 }, magenta { 0xffef3eff }, cyan { 0xff24d6ff },
+                       white { 0xffffffff };
+    const auto halfway = [] (juce::Colour a, juce::Colour b)
+    {
+        const auto mean = [] (juce::uint8 p, juce::uint8 q) { return static_cast<juce::uint8> ((p + q + 1) / 2); };
+        return juce::Colour (mean (a.getRed(), b.getRed()), mean (a.getGreen(), b.getGreen()), mean (a.getBlue(), b.getBlue()));
+    };
+
+    struct Point
+    {
+        float level;
+        juce::Colour colour;
+    };
+
+    // The segment points, and the middle of each segment, where the colour is the mean of its ends.
+    const Point points[] = {
+        { 0.0f, background }, { 0.165f, halfway (background, purple) },
+        { 0.33f, purple },    { 0.475f, halfway (purple, magenta) },
+        { 0.62f, magenta },   { 0.735f, halfway (magenta, cyan) },
+        { 0.85f, cyan },      { 0.925f, halfway (cyan, white) },
+        { 1.0f, white },
+    };
+
+    int channel = 0;
+
+    for (const auto& p : points)
+    {
+        // The louder channel sets the colour, so the level comes from each channel in turn.
+        for (int band = 0; band < DelayDisplay::numBands; ++band)
+        {
+            display().bandLevels[channel][band] = p.level;
+            display().bandLevels[1 - channel][band] = 0.0f;
+        }
+
+        channel = 1 - channel;
+        display().drawSpectrogramColumn();
+        EXPECT_TRUE (pixelIs (image, image.getWidth() - 1, image.getHeight() / 2, p.colour, 2)) << "level " << p.level;
+    }
+}
+
 TEST_F (DelayDisplayTest, TheEchoOrbitShowsTheEchoesOfTwoBarsAndAFrozenLoopKeepsThemAll)
 {
     // 750 ms at 120 BPM: the echoes fall at 3/8, 3/4, 9/8, 3/2 and 15/8 of a turn. Feedback 0.1
