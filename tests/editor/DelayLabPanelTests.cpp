@@ -252,7 +252,7 @@ TEST_F (DelayLabPanel, GateOnFollowsItsParameter)
 //==================================================================================================
 // Modulation indicators and help
 
-TEST_F (DelayLabPanel, TheShownPagesKnobsCarryTheirModulationBeyondTheTolerance)
+TEST_F (DelayLabPanel, TheShownPagesKnobsFollowTheirModulationsFlagAndItsAmountBeyondTheTolerance)
 {
     routeFirstLfo (13, 100.0f);   // Smear
     processor->sourceValues[0].store (0.4f);
@@ -271,6 +271,21 @@ TEST_F (DelayLabPanel, TheShownPagesKnobsCarryTheirModulationBeyondTheTolerance)
 
     processor->sourceValues[0].store (0.41f);    // 0.205
     EXPECT_TRUE (pumpMessagesUntil ([&] { return std::abs (deltaOn (smear) - 0.205) < 1.0e-6; }, 3000));
+
+    // The assigned flag alone changes the indicator: with the source at rest at 0 the amount
+    // stays 0 while the route is switched off and on again.
+    processor->sourceValues[0].store (0.0f);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return deltaOn (smear) == 0.0; }, 3000));
+    const auto assignedLook = render (smear);
+
+    setParameter (KorvidAudioProcessor::modParamID (0, "Enabled"), 0.0f);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return ! assignedOn (smear); }, 3000)) << "no longer assigned";
+    const auto unassignedLook = render (smear);
+    EXPECT_GT (countDifferingPixels (assignedLook, unassignedLook), 100) << "the knob's modulation ring goes";
+
+    setParameter (KorvidAudioProcessor::modParamID (0, "Enabled"), 1.0f);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return assignedOn (smear); }, 3000)) << "assigned again";
+    EXPECT_EQ (countDifferingPixels (assignedLook, render (smear)), 0);
 
     // Not modulation destinations: these knobs never carry the properties.
     for (const char* name : { "DIFFUSION", "COMPANDER", "BBD LIMITER", "REPEATS", "TIME", "HOLD", "RELEASE" })

@@ -67,4 +67,22 @@ namespace EditorTesting
     {
         return juce::jmin (c.getRed(), c.getGreen(), c.getBlue());
     }
+
+    // The pixels in which two renderings of the same size differ, within an area of them.
+    inline int countDifferingPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
+    {
+        area = area.getIntersection (a.getBounds());
+        int count = 0;
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                count += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+
+        return count;
+    }
+
+    inline int countDifferingPixels (const juce::Image& a, const juce::Image& b)
+    {
+        return countDifferingPixels (a, b, a.getBounds());
+    }
 }
