@@ -239,6 +239,59 @@ TEST_F (DelayDisplayTest, TheLiteralViewRepaintsOnlyWhenAnInputChangesAndGateOnC
 }
 
 //==================================================================================================
+// The clock
+
+TEST_F (DelayDisplayTest, AHiddenDisplayStandsStillAndComesBackWithoutAJump)
+{
+    // A hidden window leaves the panel visible and its timer running, but the display is not
+    // showing: the timer step must neither analyse the output nor draw a column.
+    constexpr double hz = 46.0 * 44100.0 / 2048.0;
+    publishOutput ([hz] (int i) { return std::pair { sine (i, hz, 0.5f), 0.0f }; });
+    showView (DisplayMode::spectrogram);
+    render (display());
+    const auto picture = display().spectrogramImage.createCopy();
+
+    editor->setVisible (false);
+    ASSERT_TRUE (panel().isTimerRunning());
+    tick();
+    EXPECT_EQ (display().bandLevels[0][144], 0.0f) << "no analysis";
+    EXPECT_EQ (countDifferingPixels (picture, display().spectrogramImage), 0) << "no new column";
+
+    showView (DisplayMode::echoOrbit);
+    display().orbitPhase = 0.0;
+    tick();
+    EXPECT_EQ (display().orbitPhase, 0.0) << "no turn";
+    editor->setVisible (true);
+
+    // After a spell on the other page the first step back takes at most a quarter of a second,
+    // never less than none: at 120 BPM at most an eighth of a turn.
+    struct Case
+    {
+        const char* what;
+        double lastTickBeforeNowMs, turns;
+    };
+
+    const Case cases[] = {
+        { "seven seconds away", 7100.0, 0.125 },
+        { "a clock that stepped back", -1000.0, 0.0 },
+    };
+
+    ASSERT_EQ (processor->hostBpm.load(), 120.0);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        editor->showModulationPage();
+        // The last step before the page was left.
+        display().lastTickMs = juce::Time::getMillisecondCounterHiRes() - c.lastTickBeforeNowMs;
+        editor->showMainPage();
+        display().orbitPhase = 0.0;
+        tick();
+        EXPECT_NEAR (display().orbitPhase, c.turns, 1.0e-9);
+    }
+}
+
+//==================================================================================================
 // Signal views
 
 TEST_F (DelayDisplayTest, ABinCentredSineOnTheLeftFillsItsBandAndLeavesTheRightAtTheFloor)
