@@ -44,6 +44,16 @@ namespace
 
         float contentSize() { return static_cast<float> (juce::jmin (display().getWidth(), display().getHeight()) - 20); }
 
+        // Whether the Echo Orbit shows an echo on its outer (left) ring this many turns clockwise
+        // from twelve o'clock. An echo of level 0.1 is faint, but well above the bare ring.
+        bool isOrbitEchoAt (const juce::Image& image, double turns)
+        {
+            const float outer = 0.44f * contentSize();
+            const float angle = static_cast<float> (turns * juce::MathConstants<double>::twoPi);
+            const auto p = contentPoint (outer * std::sin (angle), -outer * std::cos (angle));
+            return image.getPixelAt (p.x, p.y).getBlue() > 85;
+        }
+
         // True once `quietMs` pass without a paint of the probe, trying for up to `timeoutMs`.
         static bool becomesQuiet (PaintProbe& probe, int quietMs, int timeoutMs)
         {
@@ -529,26 +539,16 @@ TEST_F (DelayDisplayTest, TheEchoOrbitShowsTheEchoesOfTwoBarsAndAFrozenLoopKeeps
     showView (DisplayMode::echoOrbit);
     display().orbitPhase = 0.0;
 
-    const float outer = 0.44f * contentSize();
-    const auto echoAt = [outer, this] (double turns)
-    {
-        const float angle = static_cast<float> (turns * juce::MathConstants<double>::twoPi);
-        return contentPoint (outer * std::sin (angle), -outer * std::cos (angle));
-    };
-
-    // An echo of level 0.1 is faint, but well above the bare ring.
-    const auto isEcho = [] (const juce::Image& image, juce::Point<int> p) { return image.getPixelAt (p.x, p.y).getBlue() > 85; };
-
     const auto flowing = render (display());
-    EXPECT_TRUE (isEcho (flowing, echoAt (3.0 / 8.0)));
-    EXPECT_TRUE (isEcho (flowing, echoAt (3.0 / 4.0)));
-    EXPECT_FALSE (isEcho (flowing, echoAt (1.0 / 8.0))) << "the third echo is below 0.02";
+    EXPECT_TRUE (isOrbitEchoAt (flowing, 3.0 / 8.0));
+    EXPECT_TRUE (isOrbitEchoAt (flowing, 3.0 / 4.0));
+    EXPECT_FALSE (isOrbitEchoAt (flowing, 1.0 / 8.0)) << "the third echo is below 0.02";
 
     setParameter ("freeze", 1.0f);
     const auto frozen = render (display());
 
     for (const double turns : { 3.0 / 8.0, 3.0 / 4.0, 1.0 / 8.0, 1.0 / 2.0, 7.0 / 8.0 })
-        EXPECT_TRUE (isEcho (frozen, echoAt (turns))) << turns << " of a turn";
+        EXPECT_TRUE (isOrbitEchoAt (frozen, turns)) << turns << " of a turn";
 
     saveSnapshot (frozen, "delay-display-echo-orbit-frozen");
 
@@ -557,4 +557,39 @@ TEST_F (DelayDisplayTest, TheEchoOrbitShowsTheEchoesOfTwoBarsAndAFrozenLoopKeeps
     display().lastTickMs = juce::Time::getMillisecondCounterHiRes() - 250.0;
     tick();
     EXPECT_NEAR (display().orbitPhase, 0.125, 0.01);
+}
+
+TEST_F (DelayDisplayTest, WithPingPongTheOrbitsEchoesComeBackAfterBothDelaysThroughTheOtherSidesFeedback)
+{
+    // 250 ms at 120 BPM is an eighth of a turn. Without ping-pong the left ring's echoes come
+    // every eighth through the left feedback of 0.1: levels 1, 0.1, then below 0.02. With it
+    // they come every quarter through the right feedback of 0.9, twice per round trip: levels 1,
+    // 0.81, 0.66 ... (the fourth lies under the NOW marker).
+    setParameter ("feedbackL", 0.1f);
+    setParameter ("feedbackR", 0.9f);
+    setDisplayDelays (250.0, 250.0);
+    showView (DisplayMode::echoOrbit);
+    display().orbitPhase = 0.0;
+    ASSERT_EQ (processor->hostBpm.load(), 120.0);
+
+    struct Case
+    {
+        float pingPong;
+        double turns;
+        bool echo;
+    };
+
+    const Case cases[] = {
+        { 0.0f, 1.0 / 8.0, true }, { 0.0f, 1.0 / 4.0, true }, { 0.0f, 3.0 / 8.0, false }, { 0.0f, 1.0 / 2.0, false },
+        { 1.0f, 1.0 / 8.0, false }, { 1.0f, 1.0 / 4.0, true }, { 1.0f, 1.0 / 2.0, true }, { 1.0f, 3.0 / 4.0, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        setParameter ("pingPong", c.pingPong);
+        EXPECT_EQ (isOrbitEchoAt (render (display()), c.turns), c.echo)
+            << (c.pingPong > 0.5f ? "ping-pong, " : "") << c.turns << " of a turn";
+    }
+
+    saveSnapshot (render (display()), "delay-display-echo-orbit-ping-pong");
 }
