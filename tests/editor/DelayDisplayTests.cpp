@@ -29,6 +29,20 @@ namespace
             return dots;
         }
 
+        // The column of repeat k's dot in a train of `repeats`, both sides on the same delay, so
+        // that the left and right dots lie on each other.
+        int dotColumn (int k, int repeats)
+        {
+            const float x0 = 13.0f, x1 = static_cast<float> (display().getWidth() - 16);
+            return static_cast<int> (x0 + (x1 - x0) * static_cast<float> (k) / static_cast<float> (repeats));
+        }
+
+        // How bright (the darkest channel) that dot is.
+        int dotBrightness (const juce::Image& image, int k, int repeats)
+        {
+            return minChannel (image.getPixelAt (dotColumn (k, repeats), axisRow()));
+        }
+
         void setDisplayDelays (double left, double right)
         {
             processor->displayDelayMs[0].store (left);
@@ -214,11 +228,106 @@ TEST_F (DelayDisplayTest, AFrozenLoopShowsEveryRepeatAtFullBrightnessAndSaysSo)
     EXPECT_GT (brightPixelsIn (frozen, labelArea), 40) << "FROZEN LOOP";
 
     // The last of the seven repeats: faint while the echoes fade, as bright as the first when frozen.
-    const int y = axisRow();
-    const int lastDotX = display().getWidth() - 16;
-    // (The left and right dots lie on each other.)
-    EXPECT_LT (minChannel (flowing.getPixelAt (lastDotX, y)), 205);
-    EXPECT_GT (minChannel (frozen.getPixelAt (lastDotX, y)), 240);
+    EXPECT_LT (dotBrightness (flowing, 7, 7), 205);
+    EXPECT_GT (dotBrightness (frozen, 7, 7), 240);
+}
+
+TEST_F (DelayDisplayTest, TheEchoTrainDimsTheRepeatsInsideTheFadeInAndThoseTheBucketBrigadeWearsDown)
+{
+    // Seven repeats of 500 ms on each side.
+    setDisplayDelays (500.0, 500.0);
+    showView (DisplayMode::literal);
+    const auto plain = render (display());
+
+    struct Case
+    {
+        const char* what;
+        float fadeIn, bucketBrigade, bbdAge, bucketLoss;
+        bool dimmed[7];   // repeats 1 .. 7
+    };
+
+    const Case cases[] = {
+        { "FADE IN over two repeats halves the first", 1000.0f, 0.0f, 0.35f, 0.0f, { true, false, false, false, false, false, false } },
+        { "an aged, lossy bucket brigade darkens every repeat", 0.0f, 1.0f, 1.0f, 1.0f, { true, true, true, true, true, true, true } },
+        { "age and loss do nothing while the bucket brigade is off", 0.0f, 0.0f, 1.0f, 1.0f, { false, false, false, false, false, false, false } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        setParameter ("fadeIn", c.fadeIn);
+        setParameter ("bucketBrigade", c.bucketBrigade);
+        setParameter ("bbdAge", c.bbdAge);
+        setParameter ("bucketLoss", c.bucketLoss);
+        const auto shaped = render (display());
+        int drops[8] {};
+
+        for (int k = 1; k <= 7; ++k)
+        {
+            drops[k] = dotBrightness (plain, k, 7) - dotBrightness (shaped, k, 7);
+
+            if (c.dimmed[k - 1])
+                EXPECT_GT (drops[k], 4) << "repeat " << k;
+            else
+                EXPECT_EQ (drops[k], 0) << "repeat " << k;
+        }
+
+        // Each trip through the buckets wears a repeat down further.
+        if (c.bucketBrigade > 0.5f)
+            EXPECT_GT (drops[7], 3 * drops[1]);
+    }
+}
+
+TEST_F (DelayDisplayTest, CrossfeedDrawsOneMarkAcrossTheAxisPerRepeatOfTheShorterTrainUpToSix)
+{
+    setDisplayDelays (500.0, 500.0);
+    showView (DisplayMode::literal);
+
+    // The marks cross the axis between the dots: each is one run of changed pixels along it.
+    const auto marksOnTheAxis = [this] (const juce::Image& without, const juce::Image& with)
+    {
+        int runs = 0;
+        bool inRun = false;
+
+        for (int x = 0; x < without.getWidth(); ++x)
+        {
+            const bool changed = without.getPixelAt (x, axisRow()) != with.getPixelAt (x, axisRow());
+            runs += changed && ! inRun ? 1 : 0;
+            inRun = changed;
+        }
+
+        return runs;
+    };
+
+    struct Case
+    {
+        const char* what;
+        float feedbackL, feedbackR;
+        int marks;
+    };
+
+    const Case cases[] = {
+        { "seven repeats a side give six", 0.46f, 0.46f, 6 },
+        { "three on the left give three", 0.1f, 0.46f, 3 },
+        { "a single repeat still gives two", 0.46f, 0.004f, 2 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        setParameter ("feedbackL", c.feedbackL);
+        setParameter ("feedbackR", c.feedbackR);
+        setParameter ("crossfeed", 0.0f);
+        const auto without = render (display());
+
+        setParameter ("crossfeed", 0.005f);
+        EXPECT_EQ (countDifferingPixels (without, render (display())), 0) << "too little crossfeed to mark";
+
+        setParameter ("crossfeed", 1.0f);
+        const auto with = render (display());
+        EXPECT_EQ (marksOnTheAxis (without, with), c.marks);
+        EXPECT_GT (countDifferingPixels (without, with), 100 * c.marks) << "each mark reaches well above and below the axis";
+    }
 }
 
 TEST_F (DelayDisplayTest, TheLiteralViewRepaintsOnlyWhenAnInputChangesAndGateOnCountsAboveSeventeenSeconds)
