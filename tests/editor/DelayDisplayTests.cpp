@@ -516,6 +516,31 @@ TEST_F (DelayDisplayTest, TheWaveformShowsTheLeftPeaksAboveTheAxisInCyanAndTheRi
     EXPECT_GT (magentaSide.getRed(), magentaSide.getGreen() + 40);
 }
 
+TEST_F (DelayDisplayTest, HybridDrawsTheOutputHistoryOverTheEchoTrain)
+{
+    // Full-scale output over more than the two seconds of the window, so that the history's
+    // translucent body lies on every repeat's dot just above the axis.
+    publishOutput ([] (int) { return std::pair { 1.0f, 1.0f }; }, 3 * 44100);
+    setDisplayDelays (500.0, 500.0);
+    showView (DisplayMode::literal);
+    const auto train = render (display());
+    showView (DisplayMode::hybrid);
+    const auto hybrid = render (display());
+
+    const int y = axisRow() - 1;
+
+    for (int k = 1; k <= 7; ++k)
+    {
+        const int x = dotColumn (k, 7);
+        const auto dot = train.getPixelAt (x, y), covered = hybrid.getPixelAt (x, y);
+        ASSERT_GT (minChannel (dot), 150) << "repeat " << k << " has a light dot";
+
+        // Under the cyan history the dot loses red; drawn over it, it would stay as light.
+        EXPECT_LT (covered.getRed(), dot.getRed() - 40) << "repeat " << k;
+        EXPECT_GT (covered.getBlue(), 200) << "repeat " << k << " still shows through";
+    }
+}
+
 TEST_F (DelayDisplayTest, TheSpectrogramScrollsTwoPixelsPerStepAndStartsAgainWhenResized)
 {
     constexpr double hz = 46.0 * 44100.0 / 2048.0;
