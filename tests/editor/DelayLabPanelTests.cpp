@@ -31,14 +31,12 @@ namespace
         int titlePixels()
         {
             const auto image = render (panel());
+            const auto strip = titleStrip();
             int count = 0;
 
-            for (int y = 37; y < panel().delayDisplay.getY(); ++y)
-                for (int x = 0; x < image.getWidth(); ++x)
-                {
-                    const auto c = image.getPixelAt (x, y);
-                    count += c.getBlue() > 150 && c.getGreen() > 120 && c.getRed() < 90 ? 1 : 0;
-                }
+            for (int y = strip.getY(); y < strip.getBottom(); ++y)
+                for (int x = strip.getX(); x < strip.getRight(); ++x)
+                    count += isTitleCyan (image.getPixelAt (x, y)) ? 1 : 0;
 
             return count;
         }
@@ -117,22 +115,7 @@ TEST_F (DelayLabPanel, TheTabsSelectTheirPageAndPagesOutOfRangeAreLimited)
 
 TEST_F (DelayLabPanel, EachPageShowsItsOwnCellsInTheirGrid)
 {
-    struct Page
-    {
-        int page;
-        std::vector<juce::String> cells;
-    };
-
-    const Page pages[] = {
-        { DeepEditPage::character, { "DELAY SLEW", "SMOOTHING", "STEREO SPREAD", "CROSSFEED", "SMEAR", "RESONANCE", "DIFFUSION", "TONE ROUTING" } },
-        { DeepEditPage::bbd, { "BBD AGE", "CLOCK RATE", "CLOCK INSTABILITY", "BUCKET LOSS", "NOISE", "SATURATION", "COMPANDER", "BBD STAGES" } },
-        { DeepEditPage::pitch, { "REPEAT PITCH", "PITCH WINDOW", "PITCH GRAIN", "WINDOW MODE" } },
-        { DeepEditPage::gate, { "REPEATS", "HOLD", "RELEASE", "MODE" } },
-        { DeepEditPage::motion, { "SPIN", "WOW", "FLUTTER", "DRIFT" } },
-        { DeepEditPage::fade, { "FADE IN", "FADE OUT", "DUCK", "FALLOFF CURVE" } },
-    };
-
-    for (const auto& p : pages)
+    for (const auto& p : delayLabPages())
     {
         panel().setPage (p.page);
         EXPECT_EQ (visibleCellNames(), p.cells) << panel().pageNames[p.page];
