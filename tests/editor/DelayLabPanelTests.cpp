@@ -224,12 +224,24 @@ TEST_F (DelayLabPanel, JumpSetsTheTimeChangeModeAndLeavesOnlyItselfLit)
     EXPECT_FALSE (buttons[1]->getToggleState());
 }
 
-TEST_F (DelayLabPanel, GateOnFollowsItsParameter)
+TEST_F (DelayLabPanel, GateOnFollowsItsParameterAndAClickSetsIt)
 {
     panel().setPage (DeepEditPage::gate);
-    click (panel().gateOnButton);
+    auto& button = panel().gateOnButton;
+    const auto off = render (button);
+
+    // As the host, a preset or undo sets it: the button lights up, and goes out again.
+    setParameter ("gateEnabled", 1.0f);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return button.getToggleState(); }, 3000));
+    EXPECT_GT (countDifferingPixels (off, render (button)), button.getWidth() * button.getHeight() / 2) << "drawn lit";
+
+    setParameter ("gateEnabled", 0.0f);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return ! button.getToggleState(); }, 3000));
+    EXPECT_EQ (countDifferingPixels (off, render (button)), 0) << "drawn as before";
+
+    click (button);
     EXPECT_FLOAT_EQ (parameterValue ("gateEnabled"), 1.0f);
-    EXPECT_TRUE (panel().gateOnButton.getToggleState());
+    EXPECT_TRUE (button.getToggleState());
 }
 
 //==================================================================================================
