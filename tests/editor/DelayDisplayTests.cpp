@@ -29,6 +29,20 @@ namespace
             return dots;
         }
 
+        // The column of repeat k's dot in a train of `repeats`, both sides on the same delay, so
+        // that the left and right dots lie on each other.
+        int dotColumn (int k, int repeats)
+        {
+            const float x0 = 13.0f, x1 = static_cast<float> (display().getWidth() - 16);
+            return static_cast<int> (x0 + (x1 - x0) * static_cast<float> (k) / static_cast<float> (repeats));
+        }
+
+        // How bright (the darkest channel) that dot is.
+        int dotBrightness (const juce::Image& image, int k, int repeats)
+        {
+            return minChannel (image.getPixelAt (dotColumn (k, repeats), axisRow()));
+        }
+
         void setDisplayDelays (double left, double right)
         {
             processor->displayDelayMs[0].store (left);
@@ -43,6 +57,16 @@ namespace
         }
 
         float contentSize() { return static_cast<float> (juce::jmin (display().getWidth(), display().getHeight()) - 20); }
+
+        // Whether the Echo Orbit shows an echo on its outer (left) ring this many turns clockwise
+        // from twelve o'clock. An echo of level 0.1 is faint, but well above the bare ring.
+        bool isOrbitEchoAt (const juce::Image& image, double turns)
+        {
+            const float outer = 0.44f * contentSize();
+            const float angle = static_cast<float> (turns * juce::MathConstants<double>::twoPi);
+            const auto p = contentPoint (outer * std::sin (angle), -outer * std::cos (angle));
+            return image.getPixelAt (p.x, p.y).getBlue() > 85;
+        }
 
         // True once `quietMs` pass without a paint of the probe, trying for up to `timeoutMs`.
         static bool becomesQuiet (PaintProbe& probe, int quietMs, int timeoutMs)
@@ -204,11 +228,106 @@ TEST_F (DelayDisplayTest, AFrozenLoopShowsEveryRepeatAtFullBrightnessAndSaysSo)
     EXPECT_GT (brightPixelsIn (frozen, labelArea), 40) << "FROZEN LOOP";
 
     // The last of the seven repeats: faint while the echoes fade, as bright as the first when frozen.
-    const int y = axisRow();
-    const int lastDotX = display().getWidth() - 16;
-    // (The left and right dots lie on each other.)
-    EXPECT_LT (minChannel (flowing.getPixelAt (lastDotX, y)), 205);
-    EXPECT_GT (minChannel (frozen.getPixelAt (lastDotX, y)), 240);
+    EXPECT_LT (dotBrightness (flowing, 7, 7), 205);
+    EXPECT_GT (dotBrightness (frozen, 7, 7), 240);
+}
+
+TEST_F (DelayDisplayTest, TheEchoTrainDimsTheRepeatsInsideTheFadeInAndThoseTheBucketBrigadeWearsDown)
+{
+    // Seven repeats of 500 ms on each side.
+    setDisplayDelays (500.0, 500.0);
+    showView (DisplayMode::literal);
+    const auto plain = render (display());
+
+    struct Case
+    {
+        const char* what;
+        float fadeIn, bucketBrigade, bbdAge, bucketLoss;
+        bool dimmed[7];   // repeats 1 .. 7
+    };
+
+    const Case cases[] = {
+        { "FADE IN over two repeats halves the first", 1000.0f, 0.0f, 0.35f, 0.0f, { true, false, false, false, false, false, false } },
+        { "an aged, lossy bucket brigade darkens every repeat", 0.0f, 1.0f, 1.0f, 1.0f, { true, true, true, true, true, true, true } },
+        { "age and loss do nothing while the bucket brigade is off", 0.0f, 0.0f, 1.0f, 1.0f, { false, false, false, false, false, false, false } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        setParameter ("fadeIn", c.fadeIn);
+        setParameter ("bucketBrigade", c.bucketBrigade);
+        setParameter ("bbdAge", c.bbdAge);
+        setParameter ("bucketLoss", c.bucketLoss);
+        const auto shaped = render (display());
+        int drops[8] {};
+
+        for (int k = 1; k <= 7; ++k)
+        {
+            drops[k] = dotBrightness (plain, k, 7) - dotBrightness (shaped, k, 7);
+
+            if (c.dimmed[k - 1])
+                EXPECT_GT (drops[k], 4) << "repeat " << k;
+            else
+                EXPECT_EQ (drops[k], 0) << "repeat " << k;
+        }
+
+        // Each trip through the buckets wears a repeat down further.
+        if (c.bucketBrigade > 0.5f)
+            EXPECT_GT (drops[7], 3 * drops[1]);
+    }
+}
+
+TEST_F (DelayDisplayTest, CrossfeedDrawsOneMarkAcrossTheAxisPerRepeatOfTheShorterTrainUpToSix)
+{
+    setDisplayDelays (500.0, 500.0);
+    showView (DisplayMode::literal);
+
+    // The marks cross the axis between the dots: each is one run of changed pixels along it.
+    const auto marksOnTheAxis = [this] (const juce::Image& without, const juce::Image& with)
+    {
+        int runs = 0;
+        bool inRun = false;
+
+        for (int x = 0; x < without.getWidth(); ++x)
+        {
+            const bool changed = without.getPixelAt (x, axisRow()) != with.getPixelAt (x, axisRow());
+            runs += changed && ! inRun ? 1 : 0;
+            inRun = changed;
+        }
+
+        return runs;
+    };
+
+    struct Case
+    {
+        const char* what;
+        float feedbackL, feedbackR;
+        int marks;
+    };
+
+    const Case cases[] = {
+        { "seven repeats a side give six", 0.46f, 0.46f, 6 },
+        { "three on the left give three", 0.1f, 0.46f, 3 },
+        { "a single repeat still gives two", 0.46f, 0.004f, 2 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        setParameter ("feedbackL", c.feedbackL);
+        setParameter ("feedbackR", c.feedbackR);
+        setParameter ("crossfeed", 0.0f);
+        const auto without = render (display());
+
+        setParameter ("crossfeed", 0.005f);
+        EXPECT_EQ (countDifferingPixels (without, render (display())), 0) << "too little crossfeed to mark";
+
+        setParameter ("crossfeed", 1.0f);
+        const auto with = render (display());
+        EXPECT_EQ (marksOnTheAxis (without, with), c.marks);
+        EXPECT_GT (countDifferingPixels (without, with), 100 * c.marks) << "each mark reaches well above and below the axis";
+    }
 }
 
 TEST_F (DelayDisplayTest, TheLiteralViewRepaintsOnlyWhenAnInputChangesAndGateOnCountsAboveSeventeenSeconds)
@@ -236,6 +355,59 @@ TEST_F (DelayDisplayTest, TheLiteralViewRepaintsOnlyWhenAnInputChangesAndGateOnC
     ASSERT_TRUE (becomesQuiet (probe, 300, 3000));
     click (panel().gateOnButton);
     EXPECT_TRUE (pumpMessagesUntil ([&] { return probe.paints > 0; }, 5000)) << "and now it no longer does";
+}
+
+//==================================================================================================
+// The clock
+
+TEST_F (DelayDisplayTest, AHiddenDisplayStandsStillAndComesBackWithoutAJump)
+{
+    // A hidden window leaves the panel visible and its timer running, but the display is not
+    // showing: the timer step must neither analyse the output nor draw a column.
+    constexpr double hz = 46.0 * 44100.0 / 2048.0;
+    publishOutput ([hz] (int i) { return std::pair { sine (i, hz, 0.5f), 0.0f }; });
+    showView (DisplayMode::spectrogram);
+    render (display());
+    const auto picture = display().spectrogramImage.createCopy();
+
+    editor->setVisible (false);
+    ASSERT_TRUE (panel().isTimerRunning());
+    tick();
+    EXPECT_EQ (display().bandLevels[0][144], 0.0f) << "no analysis";
+    EXPECT_EQ (countDifferingPixels (picture, display().spectrogramImage), 0) << "no new column";
+
+    showView (DisplayMode::echoOrbit);
+    display().orbitPhase = 0.0;
+    tick();
+    EXPECT_EQ (display().orbitPhase, 0.0) << "no turn";
+    editor->setVisible (true);
+
+    // After a spell on the other page the first step back takes at most a quarter of a second,
+    // never less than none: at 120 BPM at most an eighth of a turn.
+    struct Case
+    {
+        const char* what;
+        double lastTickBeforeNowMs, turns;
+    };
+
+    const Case cases[] = {
+        { "seven seconds away", 7100.0, 0.125 },
+        { "a clock that stepped back", -1000.0, 0.0 },
+    };
+
+    ASSERT_EQ (processor->hostBpm.load(), 120.0);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        editor->showModulationPage();
+        // The last step before the page was left.
+        display().lastTickMs = juce::Time::getMillisecondCounterHiRes() - c.lastTickBeforeNowMs;
+        editor->showMainPage();
+        display().orbitPhase = 0.0;
+        tick();
+        EXPECT_NEAR (display().orbitPhase, c.turns, 1.0e-9);
+    }
 }
 
 //==================================================================================================
@@ -344,6 +516,31 @@ TEST_F (DelayDisplayTest, TheWaveformShowsTheLeftPeaksAboveTheAxisInCyanAndTheRi
     EXPECT_GT (magentaSide.getRed(), magentaSide.getGreen() + 40);
 }
 
+TEST_F (DelayDisplayTest, HybridDrawsTheOutputHistoryOverTheEchoTrain)
+{
+    // Full-scale output over more than the two seconds of the window, so that the history's
+    // translucent body lies on every repeat's dot just above the axis.
+    publishOutput ([] (int) { return std::pair { 1.0f, 1.0f }; }, 3 * 44100);
+    setDisplayDelays (500.0, 500.0);
+    showView (DisplayMode::literal);
+    const auto train = render (display());
+    showView (DisplayMode::hybrid);
+    const auto hybrid = render (display());
+
+    const int y = axisRow() - 1;
+
+    for (int k = 1; k <= 7; ++k)
+    {
+        const int x = dotColumn (k, 7);
+        const auto dot = train.getPixelAt (x, y), covered = hybrid.getPixelAt (x, y);
+        ASSERT_GT (minChannel (dot), 150) << "repeat " << k << " has a light dot";
+
+        // Under the cyan history the dot loses red; drawn over it, it would stay as light.
+        EXPECT_LT (covered.getRed(), dot.getRed() - 40) << "repeat " << k;
+        EXPECT_GT (covered.getBlue(), 200) << "repeat " << k << " still shows through";
+    }
+}
+
 TEST_F (DelayDisplayTest, TheSpectrogramScrollsTwoPixelsPerStepAndStartsAgainWhenResized)
 {
     constexpr double hz = 46.0 * 44100.0 / 2048.0;
@@ -382,6 +579,90 @@ TEST_F (DelayDisplayTest, TheSpectrogramScrollsTwoPixelsPerStepAndStartsAgainWhe
     EXPECT_EQ (display().spectrogramImage.getPixelAt (w - 41, row), juce::Colour (0xff040610));
 }
 
+TEST_F (DelayDisplayTest, EverySpectrogramRowShowsItsOwnBandAtHeightsWhereRoundingSlipsABand)
+{
+    // Every other band lit: a row one band off shows the other of the two colours.
+    for (int band = 0; band < DelayDisplay::numBands; ++band)
+        display().bandLevels[0][band] = band % 2 == 0 ? 1.0f : 0.0f;
+
+    showView (DisplayMode::spectrogram);
+
+    // Picture heights at which the row's band, worked out in floating point, lands one low in
+    // some rows where the exact value is a whole number (and at 16, 52, 86 and 103 even in double).
+    for (const int height : { 10, 16, 52, 86, 103, 400, 763 })
+    {
+        display().setSize (60, height + 20);
+        render (display());   // sizes the picture to the content area
+        const auto& image = display().spectrogramImage;
+        ASSERT_EQ (image.getHeight(), height);
+        display().drawSpectrogramColumn();
+
+        int wrongRows = 0;
+        juce::String firstWrongRows;
+
+        for (int row = 0; row < height; ++row)
+        {
+            // Top row the highest band: the integer part of (1 - row / (height - 1)) x 255.
+            const int band = (height - 1 - row) * 255 / (height - 1);
+            const auto expected = band % 2 == 0 ? juce::Colours::white : juce::Colour (0xff040610);
+            const bool right = coloursClose (image.getPixelAt (image.getWidth() - 2, row), expected, 2)
+                            && coloursClose (image.getPixelAt (image.getWidth() - 1, row), expected, 2);
+
+            if (! right && ++wrongRows <= 4)
+                firstWrongRows << " " << row << " (band " << band << ")";
+        }
+
+        EXPECT_EQ (wrongRows, 0) << "height " << height << ", first rows" << firstWrongRows;
+    }
+}
+
+TEST_F (DelayDisplayTest, TheSpectrogramColourRunsThroughPurpleMagentaAndCyanToWhiteAtItsSegmentPoints)
+{
+    showView (DisplayMode::spectrogram);
+    render (display());
+    const auto& image = display().spectrogramImage;
+    ASSERT_TRUE (image.isValid());
+
+    const juce::Colour background { 0xff040610 }, purple { 0xff5c3492 }, magenta { 0xffef3eff }, cyan { 0xff24d6ff },
+                       white { 0xffffffff };
+    const auto halfway = [] (juce::Colour a, juce::Colour b)
+    {
+        const auto mean = [] (juce::uint8 p, juce::uint8 q) { return static_cast<juce::uint8> ((p + q + 1) / 2); };
+        return juce::Colour (mean (a.getRed(), b.getRed()), mean (a.getGreen(), b.getGreen()), mean (a.getBlue(), b.getBlue()));
+    };
+
+    struct Point
+    {
+        float level;
+        juce::Colour colour;
+    };
+
+    // The segment points, and the middle of each segment, where the colour is the mean of its ends.
+    const Point points[] = {
+        { 0.0f, background }, { 0.165f, halfway (background, purple) },
+        { 0.33f, purple },    { 0.475f, halfway (purple, magenta) },
+        { 0.62f, magenta },   { 0.735f, halfway (magenta, cyan) },
+        { 0.85f, cyan },      { 0.925f, halfway (cyan, white) },
+        { 1.0f, white },
+    };
+
+    int channel = 0;
+
+    for (const auto& p : points)
+    {
+        // The louder channel sets the colour, so the level comes from each channel in turn.
+        for (int band = 0; band < DelayDisplay::numBands; ++band)
+        {
+            display().bandLevels[channel][band] = p.level;
+            display().bandLevels[1 - channel][band] = 0.0f;
+        }
+
+        channel = 1 - channel;
+        display().drawSpectrogramColumn();
+        EXPECT_TRUE (pixelIs (image, image.getWidth() - 1, image.getHeight() / 2, p.colour, 2)) << "level " << p.level;
+    }
+}
+
 TEST_F (DelayDisplayTest, TheEchoOrbitShowsTheEchoesOfTwoBarsAndAFrozenLoopKeepsThemAll)
 {
     // 750 ms at 120 BPM: the echoes fall at 3/8, 3/4, 9/8, 3/2 and 15/8 of a turn. Feedback 0.1
@@ -392,26 +673,16 @@ TEST_F (DelayDisplayTest, TheEchoOrbitShowsTheEchoesOfTwoBarsAndAFrozenLoopKeeps
     showView (DisplayMode::echoOrbit);
     display().orbitPhase = 0.0;
 
-    const float outer = 0.44f * contentSize();
-    const auto echoAt = [outer, this] (double turns)
-    {
-        const float angle = static_cast<float> (turns * juce::MathConstants<double>::twoPi);
-        return contentPoint (outer * std::sin (angle), -outer * std::cos (angle));
-    };
-
-    // An echo of level 0.1 is faint, but well above the bare ring.
-    const auto isEcho = [] (const juce::Image& image, juce::Point<int> p) { return image.getPixelAt (p.x, p.y).getBlue() > 85; };
-
     const auto flowing = render (display());
-    EXPECT_TRUE (isEcho (flowing, echoAt (3.0 / 8.0)));
-    EXPECT_TRUE (isEcho (flowing, echoAt (3.0 / 4.0)));
-    EXPECT_FALSE (isEcho (flowing, echoAt (1.0 / 8.0))) << "the third echo is below 0.02";
+    EXPECT_TRUE (isOrbitEchoAt (flowing, 3.0 / 8.0));
+    EXPECT_TRUE (isOrbitEchoAt (flowing, 3.0 / 4.0));
+    EXPECT_FALSE (isOrbitEchoAt (flowing, 1.0 / 8.0)) << "the third echo is below 0.02";
 
     setParameter ("freeze", 1.0f);
     const auto frozen = render (display());
 
     for (const double turns : { 3.0 / 8.0, 3.0 / 4.0, 1.0 / 8.0, 1.0 / 2.0, 7.0 / 8.0 })
-        EXPECT_TRUE (isEcho (frozen, echoAt (turns))) << turns << " of a turn";
+        EXPECT_TRUE (isOrbitEchoAt (frozen, turns)) << turns << " of a turn";
 
     saveSnapshot (frozen, "delay-display-echo-orbit-frozen");
 
@@ -420,4 +691,39 @@ TEST_F (DelayDisplayTest, TheEchoOrbitShowsTheEchoesOfTwoBarsAndAFrozenLoopKeeps
     display().lastTickMs = juce::Time::getMillisecondCounterHiRes() - 250.0;
     tick();
     EXPECT_NEAR (display().orbitPhase, 0.125, 0.01);
+}
+
+TEST_F (DelayDisplayTest, WithPingPongTheOrbitsEchoesComeBackAfterBothDelaysThroughTheOtherSidesFeedback)
+{
+    // 250 ms at 120 BPM is an eighth of a turn. Without ping-pong the left ring's echoes come
+    // every eighth through the left feedback of 0.1: levels 1, 0.1, then below 0.02. With it
+    // they come every quarter through the right feedback of 0.9, twice per round trip: levels 1,
+    // 0.81, 0.66 ... (the fourth lies under the NOW marker).
+    setParameter ("feedbackL", 0.1f);
+    setParameter ("feedbackR", 0.9f);
+    setDisplayDelays (250.0, 250.0);
+    showView (DisplayMode::echoOrbit);
+    display().orbitPhase = 0.0;
+    ASSERT_EQ (processor->hostBpm.load(), 120.0);
+
+    struct Case
+    {
+        float pingPong;
+        double turns;
+        bool echo;
+    };
+
+    const Case cases[] = {
+        { 0.0f, 1.0 / 8.0, true }, { 0.0f, 1.0 / 4.0, true }, { 0.0f, 3.0 / 8.0, false }, { 0.0f, 1.0 / 2.0, false },
+        { 1.0f, 1.0 / 8.0, false }, { 1.0f, 1.0 / 4.0, true }, { 1.0f, 1.0 / 2.0, true }, { 1.0f, 3.0 / 4.0, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        setParameter ("pingPong", c.pingPong);
+        EXPECT_EQ (isOrbitEchoAt (render (display()), c.turns), c.echo)
+            << (c.pingPong > 0.5f ? "ping-pong, " : "") << c.turns << " of a turn";
+    }
+
+    saveSnapshot (render (display()), "delay-display-echo-orbit-ping-pong");
 }

@@ -31,14 +31,12 @@ namespace
         int titlePixels()
         {
             const auto image = render (panel());
+            const auto strip = titleStrip();
             int count = 0;
 
-            for (int y = 37; y < panel().delayDisplay.getY(); ++y)
-                for (int x = 0; x < image.getWidth(); ++x)
-                {
-                    const auto c = image.getPixelAt (x, y);
-                    count += c.getBlue() > 150 && c.getGreen() > 120 && c.getRed() < 90 ? 1 : 0;
-                }
+            for (int y = strip.getY(); y < strip.getBottom(); ++y)
+                for (int x = strip.getX(); x < strip.getRight(); ++x)
+                    count += isTitleCyan (image.getPixelAt (x, y)) ? 1 : 0;
 
             return count;
         }
@@ -117,22 +115,7 @@ TEST_F (DelayLabPanel, TheTabsSelectTheirPageAndPagesOutOfRangeAreLimited)
 
 TEST_F (DelayLabPanel, EachPageShowsItsOwnCellsInTheirGrid)
 {
-    struct Page
-    {
-        int page;
-        std::vector<juce::String> cells;
-    };
-
-    const Page pages[] = {
-        { DeepEditPage::character, { "DELAY SLEW", "SMOOTHING", "STEREO SPREAD", "CROSSFEED", "SMEAR", "RESONANCE", "DIFFUSION", "TONE ROUTING" } },
-        { DeepEditPage::bbd, { "BBD AGE", "CLOCK RATE", "CLOCK INSTABILITY", "BUCKET LOSS", "NOISE", "SATURATION", "COMPANDER", "BBD STAGES" } },
-        { DeepEditPage::pitch, { "REPEAT PITCH", "PITCH WINDOW", "PITCH GRAIN", "WINDOW MODE" } },
-        { DeepEditPage::gate, { "REPEATS", "HOLD", "RELEASE", "MODE" } },
-        { DeepEditPage::motion, { "SPIN", "WOW", "FLUTTER", "DRIFT" } },
-        { DeepEditPage::fade, { "FADE IN", "FADE OUT", "DUCK", "FALLOFF CURVE" } },
-    };
-
-    for (const auto& p : pages)
+    for (const auto& p : delayLabPages())
     {
         panel().setPage (p.page);
         EXPECT_EQ (visibleCellNames(), p.cells) << panel().pageNames[p.page];
@@ -241,18 +224,30 @@ TEST_F (DelayLabPanel, JumpSetsTheTimeChangeModeAndLeavesOnlyItselfLit)
     EXPECT_FALSE (buttons[1]->getToggleState());
 }
 
-TEST_F (DelayLabPanel, GateOnFollowsItsParameter)
+TEST_F (DelayLabPanel, GateOnFollowsItsParameterAndAClickSetsIt)
 {
     panel().setPage (DeepEditPage::gate);
-    click (panel().gateOnButton);
+    auto& button = panel().gateOnButton;
+    const auto off = render (button);
+
+    // As the host, a preset or undo sets it: the button lights up, and goes out again.
+    setParameter ("gateEnabled", 1.0f);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return button.getToggleState(); }, 3000));
+    EXPECT_GT (countDifferingPixels (off, render (button)), button.getWidth() * button.getHeight() / 2) << "drawn lit";
+
+    setParameter ("gateEnabled", 0.0f);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return ! button.getToggleState(); }, 3000));
+    EXPECT_EQ (countDifferingPixels (off, render (button)), 0) << "drawn as before";
+
+    click (button);
     EXPECT_FLOAT_EQ (parameterValue ("gateEnabled"), 1.0f);
-    EXPECT_TRUE (panel().gateOnButton.getToggleState());
+    EXPECT_TRUE (button.getToggleState());
 }
 
 //==================================================================================================
 // Modulation indicators and help
 
-TEST_F (DelayLabPanel, TheShownPagesKnobsCarryTheirModulationBeyondTheTolerance)
+TEST_F (DelayLabPanel, TheShownPagesKnobsFollowTheirModulationsFlagAndItsAmountBeyondTheTolerance)
 {
     routeFirstLfo (13, 100.0f);   // Smear
     processor->sourceValues[0].store (0.4f);
@@ -271,6 +266,21 @@ TEST_F (DelayLabPanel, TheShownPagesKnobsCarryTheirModulationBeyondTheTolerance)
 
     processor->sourceValues[0].store (0.41f);    // 0.205
     EXPECT_TRUE (pumpMessagesUntil ([&] { return std::abs (deltaOn (smear) - 0.205) < 1.0e-6; }, 3000));
+
+    // The assigned flag alone changes the indicator: with the source at rest at 0 the amount
+    // stays 0 while the route is switched off and on again.
+    processor->sourceValues[0].store (0.0f);
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return deltaOn (smear) == 0.0; }, 3000));
+    const auto assignedLook = render (smear);
+
+    setParameter (KorvidAudioProcessor::modParamID (0, "Enabled"), 0.0f);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return ! assignedOn (smear); }, 3000)) << "no longer assigned";
+    const auto unassignedLook = render (smear);
+    EXPECT_GT (countDifferingPixels (assignedLook, unassignedLook), 100) << "the knob's modulation ring goes";
+
+    setParameter (KorvidAudioProcessor::modParamID (0, "Enabled"), 1.0f);
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return assignedOn (smear); }, 3000)) << "assigned again";
+    EXPECT_EQ (countDifferingPixels (assignedLook, render (smear)), 0);
 
     // Not modulation destinations: these knobs never carry the properties.
     for (const char* name : { "DIFFUSION", "COMPANDER", "BBD LIMITER", "REPEATS", "TIME", "HOLD", "RELEASE" })

@@ -32,6 +32,15 @@ namespace
         const float t = juce::jlimit (0.0f, 1.0f, (level - segment.from) / segment.width);
         return juce::Colour (segment.low).interpolatedWith (juce::Colour (segment.high), t);
     }
+
+    // The band a row shows, the top row the highest: the integer part of
+    // (1 - row / (height - 1)) x (numBands - 1), worked out in whole numbers. In floating point the
+    // product lands just below the whole number it should be in some rows, one band too low.
+    int bandOfRow (int row, int height, int numBands)
+    {
+        const int lastRow = juce::jmax (height - 1, 1);
+        return juce::jlimit (0, numBands - 1, (lastRow - row) * (numBands - 1) / lastRow);
+    }
 }
 
 void DelayDisplay::drawSpectrogramColumn()
@@ -46,8 +55,7 @@ void DelayDisplay::drawSpectrogramColumn()
 
     for (int row = 0; row < height; ++row)
     {
-        const float fromTop = static_cast<float> (row) / static_cast<float> (juce::jmax (height - 1, 1));
-        const int band = juce::jlimit (0, numBands - 1, static_cast<int> ((1.0f - fromTop) * (numBands - 1)));
+        const int band = bandOfRow (row, height, numBands);
         const auto colour = spectrogramColour (juce::jmax (bandLevels[0][band], bandLevels[1][band]));
         column.setPixelColour (0, row, colour);
         column.setPixelColour (1, row, colour);
