@@ -11,7 +11,15 @@ namespace
     }
 }
 
-ContextSlider::ContextSlider() = default;
+ContextSlider::ContextSlider()
+{
+    addMouseListener (&valueBoxRightPresses, true);
+}
+
+ContextSlider::~ContextSlider()
+{
+    removeMouseListener (&valueBoxRightPresses);
+}
 
 void ContextSlider::mouseDown (const juce::MouseEvent& e)
 {
@@ -45,6 +53,20 @@ void ContextSlider::handleRightPress (int numberOfClicks)
 
     rightClickPending = true;
     startTimer (rightClickDelayMs);
+}
+
+// Only the box itself: the dial handles its own presses, and the text editor that opens inside
+// the box keeps its own right-click menu.
+void ContextSlider::ValueBoxRightPresses::mouseDown (const juce::MouseEvent& e)
+{
+    if (e.mods.isRightButtonDown() && isValueBox (e.eventComponent))
+        slider.handleRightPress (e.getNumberOfClicks());
+}
+
+bool ContextSlider::ValueBoxRightPresses::isValueBox (const juce::Component* component) const
+{
+    return component != nullptr && component->getParentComponent() == &slider
+        && dynamic_cast<const juce::Label*> (component) != nullptr;
 }
 
 void ContextSlider::timerCallback()

@@ -8,11 +8,15 @@
 // double-click, and typed delay times. Right-button presses, drags, releases and double-clicks
 // never reach the slider's own handling: they would move the knob without a gesture, or run
 // the attachment's double-click reset next to the right double-click action.
+//
+// A right press on the value box under the dial runs the same right-click actions as one on
+// the dial; left presses there stay the box's own (they open its text editor).
 class ContextSlider : public juce::Slider,
                       private juce::Timer
 {
 public:
     ContextSlider();
+    ~ContextSlider() override;
 
     std::function<void()> onRightClick;
     std::function<void()> onRightDoubleClick;
@@ -33,6 +37,20 @@ public:
 private:
     void timerCallback() override;
     void handleRightPress (int numberOfClicks);
+
+    // The value box is a label of its own, and the framework hands a press on it to the label
+    // alone, which ignores the right button: the dial would never hear of it. This listens to
+    // the slider and everything in it, so it also hears a box that the framework builds anew.
+    struct ValueBoxRightPresses : public juce::MouseListener
+    {
+        explicit ValueBoxRightPresses (ContextSlider& sliderToServe) : slider (sliderToServe) {}
+        void mouseDown (const juce::MouseEvent&) override;
+        bool isValueBox (const juce::Component*) const;
+
+        ContextSlider& slider;
+    };
+
+    ValueBoxRightPresses valueBoxRightPresses { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ContextSlider)
 };

@@ -1,5 +1,7 @@
 #include "KorvidAudioProcessorEditor.h"
 
+#include "ControlTooltip.h"
+
 #include <utility>
 
 // Help mode: while the "?" button is on, every control of the editor and its panels carries a
@@ -11,18 +13,6 @@ namespace
 
     const char* const helpButtonText = "HELP MODE: enable detailed parameter tooltips. This is the only tooltip "
                                        "shown while Help mode is off.";
-
-    // A slider's text box copies the slider's tooltip only when the box is created, so it is
-    // given the same text here: hovering the value under a knob then explains the knob too.
-    void setTooltipOf (juce::SettableTooltipClient& control, const juce::String& text)
-    {
-        control.setTooltip (text);
-
-        if (auto* slider = dynamic_cast<juce::Slider*> (&control))
-            for (auto* child : slider->getChildren())
-                if (auto* textBox = dynamic_cast<juce::Label*> (child))
-                    textBox->setTooltip (text);
-    }
 }
 
 void KorvidAudioProcessorEditor::toggleHelpMode()
@@ -172,7 +162,7 @@ void KorvidAudioProcessorEditor::applyHelpTooltips()
 
     for (const auto& [control, text] : helpTexts)
         if (control != nullptr)
-            setTooltipOf (*control, helpText (text));
+            setControlTooltip (*control, helpText (text));
 
     helpButton.setTooltip (helpButtonText);
 }

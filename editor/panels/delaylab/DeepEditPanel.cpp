@@ -1,5 +1,6 @@
 #include "DeepEditPanel.h"
 
+#include "editor/ControlTooltip.h"
 #include "editor/EditorParameters.h"
 #include "editor/JuceCompat.h"
 #include "editor/ModulationIndicator.h"
@@ -215,7 +216,7 @@ void DeepEditPanel::applyHelpTooltips (bool enabled)
     const auto helpText = [enabled] (const juce::String& text) { return enabled ? text : juce::String(); };
 
     for (const auto& cell : knobCells)
-        cell->knob()->setTooltip (helpText (cell->helpText));
+        setControlTooltip (*cell->knob(), helpText (cell->helpText));   // its value box too
 
     for (const auto& cell : choiceCells)
         cell->choiceBox()->setTooltip (helpText (cell->helpText));

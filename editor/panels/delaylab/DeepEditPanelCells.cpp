@@ -1,6 +1,7 @@
 #include "DeepEditPanel.h"
 
 #include "editor/ContextSlider.h"
+#include "editor/ControlTooltip.h"
 #include "editor/OmbraLookAndFeel.h"
 #include "processor/KorvidAudioProcessor.h"
 
@@ -194,7 +195,7 @@ void DeepEditPanel::addKnobCell (int page, const char* caption, const char* para
     knob.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 72, 20);
     knob.setTextValueSuffix (suffix);
     knob.setLookAndFeel (&lookAndFeel);
-    knob.setTooltip (cell.helpText);
+    setControlTooltip (knob, cell.helpText);
     addAndMakeVisible (knob);
 
     cell.knobAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (processor.parameters, paramID, knob);

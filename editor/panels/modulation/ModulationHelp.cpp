@@ -1,16 +1,18 @@
 #include "ModulationPanel.h"
 
+#include "editor/ControlTooltip.h"
+
 // Help mode: every control of the page carries its help text as its tooltip while help is on,
 // and an empty tooltip while it is off. Captions, headers, the Wander cards and the sequencer
 // containers have none.
 
 namespace
 {
-    // Buttons, sliders, boxes and the page's own widgets all take a tooltip the same way.
-    template <typename Control>
-    void setHelp (Control& control, bool on, const char* text)
+    // Buttons, sliders, boxes and the page's own widgets all take a tooltip the same way; a
+    // slider's value box takes its slider's.
+    void setHelp (juce::SettableTooltipClient& control, bool on, const char* text)
     {
-        control.setTooltip (on ? juce::String (text) : juce::String());
+        setControlTooltip (control, on ? juce::String (text) : juce::String());
     }
 
     juce::String meterHelp (int sourceIndex)
