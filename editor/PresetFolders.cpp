@@ -1,5 +1,5 @@
 #include "KorvidAudioProcessorEditor.h"
-#include "processor/PresetFileReading.h"
+#include "processor/PresetFileAccess.h"
 
 namespace
 {

@@ -1,4 +1,7 @@
 #include "PresetBrowserTestSupport.h"
+#include "support/FileSizeLimit.h"
+
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -317,18 +320,53 @@ TEST_F (PresetSaving, ReturnSavesTypedNamesUnderLegalFileNamesInsideThePresetFol
     }
 }
 
-TEST_F (PresetSaving, AFailedSaveSaysSoAndKeepsTheBrowserOpenForAnotherName)
+TEST_F (PresetSaving, AFailedSaveSaysSoKeepsWhatWasThereAndTheBrowserOpenForAnotherName)
 {
-    // A folder where the file would go, which cannot simply be removed.
     ASSERT_TRUE (userFolder().getChildFile ("Taken.korvid/inside.txt").create());
+    ASSERT_TRUE (userFolder().getChildFile ("Hollow.korvid").createDirectory());
+    const auto keep = writePreset ("Keep.korvid", stateWithDelay (1500.0f));
+    juce::MemoryBlock kept;
+    ASSERT_TRUE (keep.loadFileAsData (kept));
+
+    const auto everything = [this]
+    {
+        juce::StringArray names;
+        for (const auto& file : userFolder().findChildFiles (juce::File::findFilesAndDirectories, true))
+            names.add (file.getRelativePathFrom (userFolder()));
+        names.sort (false);
+        return names.joinIntoString (", ");
+    };
+    const auto before = everything();
+
+    // A folder where the file would go, full or empty, and a disk that fills up part way or has
+    // no room at all.
+    struct Case { const char* name; std::optional<rlim_t> room; };
+    const Case cases[] = { { "Taken", {} }, { "Hollow", {} }, { "Keep", 4096 }, { "New", 0 } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        editor->openPresetBrowserForSave();
+        browser.nameEditor.setText (c.name);
+        {
+            std::optional<FileSizeLimit> fullDisk;
+            if (c.room.has_value())
+                fullDisk.emplace (*c.room);
+
+            click (browser.actionButton);
+        }
+        EXPECT_TRUE (browser.isVisible());
+        EXPECT_EQ (browser.mode, 1);
+        EXPECT_EQ (status(), "Could not save preset.");
+
+        juce::MemoryBlock onDisk;
+        ASSERT_TRUE (keep.loadFileAsData (onDisk));
+        EXPECT_EQ (onDisk, kept);
+        EXPECT_EQ (everything(), before);
+        browser.close();
+    }
 
     editor->openPresetBrowserForSave();
-    browser.nameEditor.setText ("Taken");
-    click (browser.actionButton);
-    EXPECT_TRUE (browser.isVisible());
-    EXPECT_EQ (browser.mode, 1);
-    EXPECT_EQ (status(), "Could not save preset.");
-
     browser.nameEditor.setText ("Free");
     click (browser.actionButton);
     EXPECT_FALSE (browser.isVisible());
