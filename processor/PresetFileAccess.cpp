@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
 #include <optional>
 #include <utility>
 
@@ -32,6 +31,40 @@ namespace
     };
 
     const char* pathOf (const juce::File& file) { return file.getFullPathName().toRawUTF8(); }
+
+    //==============================================================================================
+    // Reading
+
+    bool isPresetSizedRegularFile (const FileDescriptor& input)
+    {
+        struct stat info {};
+        return ::fstat (input.get(), &info) == 0 && S_ISREG (info.st_mode) && info.st_size <= maxPresetFileBytes;
+    }
+
+    // Reads to the end, but never more than one byte past the limit, so that a file that grew
+    // since it was checked is refused too.
+    juce::MemoryBlock readWithinLimit (const FileDescriptor& input)
+    {
+        juce::MemoryBlock content;
+        char chunk[16384];
+
+        for (;;)
+        {
+            const auto got = ::read (input.get(), chunk, sizeof (chunk));
+
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                return {};
+            if (got == 0)
+                return content;
+
+            content.append (chunk, static_cast<size_t> (got));
+
+            if (static_cast<juce::int64> (content.getSize()) > maxPresetFileBytes)
+                return {};
+        }
+    }
 
     //==============================================================================================
     // Writing
@@ -109,31 +142,17 @@ namespace
     }
 }
 
-// The check follows links, so a link to /dev/zero counts as the device it points at.
-bool isRegularFile (const juce::File& file)
-{
-    std::error_code error;
-    return std::filesystem::is_regular_file (std::filesystem::u8path (file.getFullPathName().toStdString()), error);
-}
-
 juce::MemoryBlock readPresetFileBytes (const juce::File& file)
 {
-    juce::MemoryBlock content;
+    // What was opened is checked, not the path: a FIFO swapped in after a check by path would
+    // hold the message thread until some writer came along. Opened without blocking, a FIFO or
+    // device is refused at once.
+    const FileDescriptor input (::open (pathOf (file), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
 
-    // Only a regular file is read: a FIFO or a device would block or never end.
-    if (! isRegularFile (file) || file.getSize() > maxPresetFileBytes)
-        return content;
+    if (! input.isOpen() || ! isPresetSizedRegularFile (input))
+        return {};
 
-    juce::FileInputStream stream (file);
-    if (! stream.openedOk())
-        return content;
-
-    // Read one byte past the limit so that a file that grew since the size check is caught.
-    stream.readIntoMemoryBlock (content, maxPresetFileBytes + 1);
-    if ((juce::int64) content.getSize() > maxPresetFileBytes)
-        content.reset();
-
-    return content;
+    return readWithinLimit (input);
 }
 
 bool writePresetFile (const juce::File& file, const juce::MemoryBlock& content)

@@ -4,17 +4,16 @@
 
 // A preset file is outside input, and the only copy of a user's sound. Reading must cope with
 // whatever sits in the preset folder under the preset extension: a FIFO, a device, a link to one,
-// or something far too large. Writing must never leave a preset half written. Every reader and
-// writer of preset files goes through this one bounded read and this one write.
+// something far too large, or a file swapped for one of those while it is being opened. Writing
+// must never leave a preset half written. Every reader and writer of preset files goes through
+// these two functions, the one place that talks to the system's file calls directly.
 
 // A real preset is about 11 KB; anything much larger is not one of ours and is never read.
 constexpr juce::int64 maxPresetFileBytes = 1 << 20;
 
-// True for a regular file, also behind a link; false for a FIFO, a device, a folder or nothing.
-bool isRegularFile (const juce::File&);
-
-// The whole content of a regular file of at most maxPresetFileBytes. Empty for a missing file, a
-// folder, a FIFO or device (even behind a link), a larger file or a failed read.
+// The whole content of a regular file of at most maxPresetFileBytes, also behind a link. Empty for
+// a missing or empty file, a folder, a FIFO or device, a larger file or a failed read. Never waits
+// for a FIFO's writer.
 juce::MemoryBlock readPresetFileBytes (const juce::File&);
 
 // Makes the file hold exactly the content: the content goes whole into a new hidden file beside

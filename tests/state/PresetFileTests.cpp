@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdio>
+#include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace StateTest;
 
@@ -246,3 +251,62 @@ TEST_F (PresetFiles, LoadAcceptsAPresetPaddedToExactly1MiB)
     EXPECT_FLOAT_EQ (rawValue (*other, "delayL"), 1500.0f);
 }
 
+// A FIFO put in the preset's place between a check of the path and the opening would block the
+// message thread until some writer came along. Here the two trade places all the time.
+TEST_F (PresetFiles, LoadNeverWaitsForAFifoSwappedInWhileTheFileIsOpened)
+{
+    const auto target = fileHolding ("Swapped.korvid", juce::MemoryBlock ("not a preset", 12));
+    const auto spare = fileNamed ("Spare");
+    ASSERT_EQ (mkfifo (spare.getFullPathName().toRawUTF8(), 0600), 0);
+
+    const auto swapPlaces = [&]
+    {
+        return renameat2 (AT_FDCWD, target.getFullPathName().toRawUTF8(),
+                          AT_FDCWD, spare.getFullPathName().toRawUTF8(), RENAME_EXCHANGE) == 0;
+    };
+
+    if (! swapPlaces())
+        GTEST_SKIP() << "this file system cannot swap two names in one rename";
+
+    std::atomic<int> loadsDone { 0 };
+    std::atomic<bool> stop { false }, finished { false };
+
+    std::thread loader ([&]
+    {
+        for (int i = 0; i < 20000 && ! stop.load(); ++i)
+        {
+            processor->loadPresetFile (target);   // never a preset, so never applied
+            ++loadsDone;
+        }
+        finished = true;
+    });
+
+    // A load that has not returned for two seconds waits in the FIFO's opening.
+    bool loadWaited = false;
+    auto lastCount = -1;
+    auto lastProgress = juce::Time::getMillisecondCounter();
+
+    while (! finished.load() && ! loadWaited)
+    {
+        swapPlaces();
+        const auto count = loadsDone.load();
+        const auto now = juce::Time::getMillisecondCounter();
+
+        if (count != lastCount)
+            std::tie (lastCount, lastProgress) = std::tuple (count, now);
+        else
+            loadWaited = now - lastProgress > 2000;
+    }
+
+    if (loadWaited)
+    {
+        // Opening the FIFO for writing releases the waiting load, so that the test can end.
+        stop = true;
+        for (const auto& name : { target, spare })
+            if (const auto writer = open (name.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK); writer >= 0)
+                close (writer);
+    }
+
+    loader.join();
+    EXPECT_FALSE (loadWaited) << "a load waited for a writer of the FIFO after " << loadsDone.load() << " loads";
+}
