@@ -30,6 +30,7 @@ TEST_F (PresetBrowserListing, ListsPresetsInNaturalOrderIgnoringCaseWithTheirCou
     writePreset ("preset 2.korvid", preset);
     writePreset ("notes.txt", preset);
     writePreset ("Older/Nested.korvid", preset);
+    writePreset (".Alpha_temp5e6f7a8b.korvid", preset);   // left behind by an interrupted save
     userFolder().getChildFile ("Folder.korvid").createDirectory();
 
     editor->openPresetBrowserForLoad();

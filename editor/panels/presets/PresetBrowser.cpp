@@ -180,7 +180,9 @@ void PresetBrowser::refreshPresetList()
 
     if (presetFolder.isDirectory())
     {
-        const auto found = presetFolder.findChildFiles (juce::File::findFiles, false, "*" + fileExtension);
+        // Hidden files are left out: what an interrupted save leaves behind is no preset.
+        const auto found = presetFolder.findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, false,
+                                                        "*" + fileExtension);
         presetFiles.assign (found.begin(), found.end());
 
         // Natural order ignoring case: "preset 2" comes before "Preset 10".
