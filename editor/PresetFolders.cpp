@@ -1,5 +1,5 @@
 #include "KorvidAudioProcessorEditor.h"
-#include "processor/PresetFileReading.h"
+#include "processor/PresetFileAccess.h"
 
 namespace
 {
@@ -29,21 +29,22 @@ void KorvidAudioProcessorEditor::copyLegacyPresets (const juce::File& target)
     if (! legacy.isDirectory() || legacy.getFullPathName().equalsIgnoreCase (target.getFullPathName()))
         return;
 
-    auto found = legacy.findChildFiles (juce::File::findFiles, false, "*.korvid");
-    // Only regular files are copied: reading a FIFO or a device that happens to carry the preset
-    // extension would block the window or never end.
-    found.removeIf ([] (const juce::File& file) { return ! isRegularFile (file); });
-
-    if (found.isEmpty())
-        return;
-
-    target.createDirectory();
-
-    for (const auto& file : found)
+    // Hidden files are no presets: an interrupted save of an earlier version left its temporary
+    // file there under the preset extension.
+    for (const auto& file : legacy.findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, false,
+                                                   "*.korvid"))
     {
         const auto destination = target.getChildFile (file.getFileName());
 
-        if (destination.getFullPathName().isNotEmpty() && ! destination.exists())
-            file.copyFileTo (destination);
+        if (destination.getFullPathName().isEmpty() || destination.exists())
+            continue;
+
+        // Read as every preset is read, so a FIFO, a device or a huge file is never copied, and
+        // written whole or not at all, so a full disk leaves no truncated copy that would stand
+        // in the way of the next attempt.
+        const auto content = readPresetFileBytes (file);
+
+        if (! content.isEmpty() && target.createDirectory().wasOk())
+            writePresetFile (destination, content);
     }
 }

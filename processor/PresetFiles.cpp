@@ -1,5 +1,5 @@
 #include "KorvidAudioProcessor.h"
-#include "PresetFileReading.h"
+#include "PresetFileAccess.h"
 #include "StateBlob.h"
 
 bool KorvidAudioProcessor::loadPresetFile (const juce::File& file)
@@ -19,7 +19,7 @@ bool KorvidAudioProcessor::savePresetFile (const juce::File& file)
     juce::MemoryBlock state;
     getStateInformation (state);
 
-    // replaceWithData writes a temporary file and moves it over the old one, so a failed write
-    // leaves the previous preset in place.
-    return ! state.isEmpty() && file.replaceWithData (state.getData(), state.getSize());
+    // Not the framework's replaceWithData: it ignores a failed write into its temporary file and
+    // moves the truncated file over the preset all the same.
+    return ! state.isEmpty() && writePresetFile (file, state);
 }

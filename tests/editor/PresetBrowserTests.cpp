@@ -1,4 +1,7 @@
 #include "PresetBrowserTestSupport.h"
+#include "support/FileSizeLimit.h"
+
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -27,6 +30,7 @@ TEST_F (PresetBrowserListing, ListsPresetsInNaturalOrderIgnoringCaseWithTheirCou
     writePreset ("preset 2.korvid", preset);
     writePreset ("notes.txt", preset);
     writePreset ("Older/Nested.korvid", preset);
+    writePreset (".Alpha_temp5e6f7a8b.korvid", preset);   // left behind by an interrupted save
     userFolder().getChildFile ("Folder.korvid").createDirectory();
 
     editor->openPresetBrowserForLoad();
@@ -266,6 +270,10 @@ TEST_F (PresetSaving, NamesEndingInAVersionNumberKeepItAndFilesSavedWithoutItSti
 TEST_F (PresetSaving, ReturnSavesTypedNamesUnderLegalFileNamesInsideThePresetFolderOnly)
 {
     const auto longName = juce::String::repeatedString ("0123456789", 12);
+    const auto repeated = [] (const juce::String& text, int times) { return juce::String::repeatedString (text, times); };
+    const juce::String cjk (juce::CharPointer_UTF8 ("\xe9\x9f\xb3"));            // 3 bytes
+    const juce::String emoji (juce::CharPointer_UTF8 ("\xf0\x9f\x8e\xb9"));     // 4 bytes
+    const juce::String acute (juce::CharPointer_UTF8 ("\xcc\x81"));               // combining, 2 bytes
 
     struct Case { juce::String typed, fileName; };
     const Case cases[] = {
@@ -276,6 +284,17 @@ TEST_F (PresetSaving, ReturnSavesTypedNamesUnderLegalFileNamesInsideThePresetFol
         { "a\\b/c:d*e?f\"g<h>i|j", "a_b_c_d_e_f_g_h_i_j.korvid" },
         { "Typed__and___made_:_runs", "Typed_and_made_runs.korvid" },
         { "Lead 1.2", "Lead 1.2.korvid" },
+        // A typed extension is not added twice, and the list finds the file whatever case it was typed in.
+        { "Lead.korvid", "Lead.korvid" },
+        { "Lead 1.2.korvid", "Lead 1.2.korvid" },
+        { "PAD.KORVID ", "PAD.korvid" },
+        // Names in scripts of several bytes a character are cut to 200 bytes, between characters.
+        { repeated (cjk, 80), repeated (cjk, 66) + ".korvid" },                          // 198 bytes
+        { repeated (emoji, 60), repeated (emoji, 50) + ".korvid" },                      // 200 bytes
+        { "a" + repeated (emoji, 60), "a" + repeated (emoji, 49) + ".korvid" },          // 197 bytes
+        { "a" + repeated (cjk + acute, 45), "a" + repeated (cjk + acute, 39) + cjk + ".korvid" },   // 199 bytes
+        // A combining mark is a character of its own: the 96-character cut comes first here.
+        { repeated ("e" + acute, 60), repeated ("e" + acute, 48) + ".korvid" },          // 144 bytes
         { juce::String (juce::CharPointer_UTF8 ("Caf\xc3\xa9 \xe2\x9c\x93")), juce::String (juce::CharPointer_UTF8 ("Caf\xc3\xa9 \xe2\x9c\x93.korvid")) },
         // Names that used to leave the folder, read as the home folder, or hide the file.
         { ".", "Korvid Preset.korvid" },
@@ -317,18 +336,53 @@ TEST_F (PresetSaving, ReturnSavesTypedNamesUnderLegalFileNamesInsideThePresetFol
     }
 }
 
-TEST_F (PresetSaving, AFailedSaveSaysSoAndKeepsTheBrowserOpenForAnotherName)
+TEST_F (PresetSaving, AFailedSaveSaysSoKeepsWhatWasThereAndTheBrowserOpenForAnotherName)
 {
-    // A folder where the file would go, which cannot simply be removed.
     ASSERT_TRUE (userFolder().getChildFile ("Taken.korvid/inside.txt").create());
+    ASSERT_TRUE (userFolder().getChildFile ("Hollow.korvid").createDirectory());
+    const auto keep = writePreset ("Keep.korvid", stateWithDelay (1500.0f));
+    juce::MemoryBlock kept;
+    ASSERT_TRUE (keep.loadFileAsData (kept));
+
+    const auto everything = [this]
+    {
+        juce::StringArray names;
+        for (const auto& file : userFolder().findChildFiles (juce::File::findFilesAndDirectories, true))
+            names.add (file.getRelativePathFrom (userFolder()));
+        names.sort (false);
+        return names.joinIntoString (", ");
+    };
+    const auto before = everything();
+
+    // A folder where the file would go, full or empty, and a disk that fills up part way or has
+    // no room at all.
+    struct Case { const char* name; std::optional<rlim_t> room; };
+    const Case cases[] = { { "Taken", {} }, { "Hollow", {} }, { "Keep", 4096 }, { "New", 0 } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        editor->openPresetBrowserForSave();
+        browser.nameEditor.setText (c.name);
+        {
+            std::optional<FileSizeLimit> fullDisk;
+            if (c.room.has_value())
+                fullDisk.emplace (*c.room);
+
+            click (browser.actionButton);
+        }
+        EXPECT_TRUE (browser.isVisible());
+        EXPECT_EQ (browser.mode, 1);
+        EXPECT_EQ (status(), "Could not save preset.");
+
+        juce::MemoryBlock onDisk;
+        ASSERT_TRUE (keep.loadFileAsData (onDisk));
+        EXPECT_EQ (onDisk, kept);
+        EXPECT_EQ (everything(), before);
+        browser.close();
+    }
 
     editor->openPresetBrowserForSave();
-    browser.nameEditor.setText ("Taken");
-    click (browser.actionButton);
-    EXPECT_TRUE (browser.isVisible());
-    EXPECT_EQ (browser.mode, 1);
-    EXPECT_EQ (status(), "Could not save preset.");
-
     browser.nameEditor.setText ("Free");
     click (browser.actionButton);
     EXPECT_FALSE (browser.isVisible());

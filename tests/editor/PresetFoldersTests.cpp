@@ -1,4 +1,5 @@
 #include "MainPageTestSupport.h"
+#include "support/FileSizeLimit.h"
 
 #include <sys/stat.h>
 
@@ -67,6 +68,8 @@ TEST_F (PresetFolders, OpeningTheBrowserCopiesOnlyMissingLegacyPresetsAndNeverOv
     writeFile (legacyFolder().getChildFile ("older/c.korvid"), "in a sub-folder");
     legacyFolder().getChildFile ("folder.korvid").createDirectory();
     ASSERT_EQ (mkfifo (legacyFolder().getChildFile ("pipe.korvid").getFullPathName().toRawUTF8(), 0600), 0);
+    writeFile (legacyFolder().getChildFile ("huge.korvid"), juce::String::repeatedString ("x", (1 << 20) + 1));
+    writeFile (legacyFolder().getChildFile (".b_temp5e6f7a8b.korvid"), "half of an interrupted save");
     writeFile (userFolder().getChildFile ("a.korvid"), "user a");
 
     click (editor->loadPresetButton);
@@ -93,4 +96,19 @@ TEST_F (PresetFolders, TheLegacyFolderIsNeverCopiedOntoItself)
 
     EXPECT_EQ (legacyFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
     EXPECT_FALSE (juce::File (legacyFolder().getFullPathName().toUpperCase()).exists());
+}
+
+TEST_F (PresetFolders, ACopyThatRunsOutOfRoomLeavesNothingAndIsMadeWholeNextTime)
+{
+    writeFile (legacyFolder().getChildFile ("a.korvid"), juce::String::repeatedString ("legacy preset ", 1000));
+
+    {
+        const FileSizeLimit fullDisk (4096);
+        editor->getUserPresetFolder();
+    }
+    EXPECT_TRUE (userFileNames().isEmpty()) << userFileNames().joinIntoString (", ");
+
+    editor->getUserPresetFolder();
+    EXPECT_EQ (userFileNames(), juce::StringArray ({ "a.korvid" }));
+    EXPECT_TRUE (userFolder().getChildFile ("a.korvid").hasIdenticalContentTo (legacyFolder().getChildFile ("a.korvid")));
 }

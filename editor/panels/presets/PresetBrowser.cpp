@@ -11,6 +11,10 @@ namespace
     const juce::String defaultPresetName { "Korvid Preset" };
     constexpr int maxPresetNameLength = 96;
 
+    // A file system allows 255 bytes for a name, which 96 characters of a script that takes three
+    // or four bytes a character overrun. This leaves room for the extension.
+    constexpr size_t maxPresetNameBytes = 200;
+
     // Characters that a file system refuses in a name or reads as a path separator.
     const juce::String forbiddenNameCharacters { "\\/:*?\"<>|" };
 
@@ -27,6 +31,33 @@ namespace
             result << juce::String::charToString (forbiddenNameCharacters.containsChar (c) || isControlCharacter (c)
                                                       ? (juce::juce_wchar) '_' : c);
         return result;
+    }
+
+    // A name typed with the extension gets it only once, and in the letter case the list looks for.
+    juce::String withoutPresetExtension (const juce::String& text)
+    {
+        return text.endsWithIgnoreCase (fileExtension) ? text.dropLastCharacters (fileExtension.length()).trimEnd()
+                                                       : text;
+    }
+
+    // The longest start of the text within both limits, cut between characters, never inside the
+    // bytes of one.
+    juce::String withinNameLimits (const juce::String& text)
+    {
+        int characters = 0;
+        size_t bytes = 0;
+
+        for (auto c : text)
+        {
+            bytes += juce::CharPointer_UTF8::getBytesRequiredFor (c);
+
+            if (characters == maxPresetNameLength || bytes > maxPresetNameBytes)
+                break;
+
+            ++characters;
+        }
+
+        return text.substring (0, characters);
     }
 }
 
@@ -149,7 +180,9 @@ void PresetBrowser::refreshPresetList()
 
     if (presetFolder.isDirectory())
     {
-        const auto found = presetFolder.findChildFiles (juce::File::findFiles, false, "*" + fileExtension);
+        // Hidden files are left out: what an interrupted save leaves behind is no preset.
+        const auto found = presetFolder.findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, false,
+                                                        "*" + fileExtension);
         presetFiles.assign (found.begin(), found.end());
 
         // Natural order ignoring case: "preset 2" comes before "Preset 10".
@@ -258,7 +291,7 @@ void PresetBrowser::savePreset()
 
 juce::String PresetBrowser::makeLegalPresetName (juce::String text)
 {
-    text = text.trim();
+    text = withoutPresetExtension (text.trim());
 
     // "." and ".." name the folder itself and its parent, not a preset.
     if (text.containsOnly ("."))
@@ -276,7 +309,7 @@ juce::String PresetBrowser::makeLegalPresetName (juce::String text)
     if (text.isEmpty())
         text = defaultPresetName;
 
-    return text.substring (0, maxPresetNameLength);
+    return withinNameLimits (text);
 }
 
 //==================================================================================================

@@ -34,8 +34,9 @@ public:
     void resized() override;
     bool keyPressed (const juce::KeyPress&) override;
 
-    // What a typed name becomes as a file name: no path separators, no characters that a file
-    // system refuses, nothing that names a folder, the home folder or a hidden file.
+    // What a typed name becomes as a file name before the extension: no path separators, no
+    // characters that a file system refuses, nothing that names a folder, the home folder or a
+    // hidden file, no extension of its own, and short enough in bytes for any script.
     static juce::String makeLegalPresetName (juce::String text);
 
     enum Mode { closedMode = 0, saveMode = 1, loadMode = 2 };
