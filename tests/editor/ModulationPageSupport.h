@@ -4,6 +4,40 @@
 
 namespace EditorTesting
 {
+    // The IDs of the watched parameters, in the order they are written while the log lives.
+    struct ParameterWriteLog : private juce::AudioProcessorParameter::Listener
+    {
+        ParameterWriteLog (KorvidAudioProcessor& processor, std::initializer_list<const char*> ids)
+        {
+            for (auto* id : ids)
+                if (auto* parameter = processor.parameters.getParameter (id))
+                {
+                    parameter->addListener (this);
+                    watched.push_back (parameter);
+                }
+        }
+
+        ~ParameterWriteLog() override
+        {
+            for (auto* parameter : watched)
+                parameter->removeListener (this);
+        }
+
+        juce::StringArray written;
+
+    private:
+        void parameterValueChanged (int index, float) override
+        {
+            for (auto* parameter : watched)
+                if (parameter->getParameterIndex() == index)
+                    written.add (parameter->getParameterID());
+        }
+
+        void parameterGestureChanged (int, bool) override {}
+
+        std::vector<juce::RangedAudioParameter*> watched;
+    };
+
     // The editor in a desktop window with its MODULATION page shown.
     struct ModulationPageFixture : public MainPageFixture
     {
