@@ -339,6 +339,25 @@ TEST_F (ModulationPanelPage, ArrowKeysChooseAsThePopupDoes)
     }
 }
 
+// The column popup opened and an item clicked with the display's pointer: the whole way from the
+// click on the box through the popup's own result to the parameter and the lane.
+TEST_F (ModulationPanelPage, ChoosingFromTheOpenPopupSetsTheParameterThenSwitchesTheLane)
+{
+    arrange ({ { "mod2Destination", 3.0f } });   // "Feedback L", the source still Off
+    panel.setSection (3);
+    auto& row = panel.matrixRows[1];
+    ParameterWriteLog log (*processor, { "mod2Source", "mod2Enabled" });
+
+    chooseFromPopup (row.sourceBox, "Wander 1");
+
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return log.written.size() == 2; }, 5000)) << log.written.joinIntoString (", ");
+    EXPECT_EQ (log.written, juce::StringArray ("mod2Source", "mod2Enabled"));
+    EXPECT_EQ (parameterValue ("mod2Source"), 5.0f);
+    EXPECT_EQ (parameterValue ("mod2Enabled"), 1.0f);
+    EXPECT_TRUE (row.enabledToggle.getToggleState());
+    EXPECT_FALSE (row.sourceBox.isPopupActive());
+}
+
 TEST_F (ModulationPanelPage, DroppedSourceSwitchesTheLaneOnEvenWithoutADestination)
 {
     auto& row = panel.matrixRows[4];
