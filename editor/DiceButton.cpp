@@ -19,39 +19,22 @@ DiceButton::DiceButton (const void* svgData, int svgDataSize)
 
 void DiceButton::mouseDown (const juce::MouseEvent& e)
 {
-    if (involvesRightButton (e) && onRightClick)
-    {
-        rightClickHandled = true;
-        // The press gave the button focus, and the framework then draws a focused button that
-        // the pointer is over with a button held as pressed; a right press must not look so.
-        showReleasedButtonState (*this);
+    if (beginRightPress (*this, e, rightClickHandled, onRightClick != nullptr))
         onRightClick();
-        return;
-    }
-
-    rightClickHandled = false;
-    Button::mouseDown (e);
+    else
+        Button::mouseDown (e);
 }
 
-// A right drag would otherwise draw the button pressed (the framework's drag handling).
 void DiceButton::mouseDrag (const juce::MouseEvent& e)
 {
-    if (! rightClickHandled && ! involvesRightButton (e))
+    if (isFrameworkDrag (e, rightClickHandled))
         Button::mouseDrag (e);
 }
 
 void DiceButton::mouseUp (const juce::MouseEvent& e)
 {
-    if (rightClickHandled || involvesRightButton (e))
-    {
-        rightClickHandled = false;
-        // A right press without a right-click action went to the framework and drew the button
-        // pressed; its swallowed release must not leave it so.
-        showReleasedButtonState (*this);
-        return;
-    }
-
-    Button::mouseUp (e);
+    if (! endRightPress (*this, e, rightClickHandled))
+        Button::mouseUp (e);
 }
 
 void DiceButton::paintButton (juce::Graphics& g, bool highlighted, bool down)

@@ -2,42 +2,43 @@
 
 namespace
 {
-    // A closed hand seen from the back, four bent fingers over the palm and the thumb at the
-    // left, drawn pixel by pixel: white with a black edge, so that it reads on any ground.
-    constexpr const char* grabbingHand[16] = {
-        "................",
-        "................",
-        "................",
-        "....XX.XX.XX....",
-        "...XooXooXooXX..",
-        "...XooXooXooXoX.",
-        ".XXXooooooooXoX.",
-        "XooXoooooooooooX",
-        "XoooooooooooooX.",
+    // An open hand seen from the back, the fingers spread at the top and the thumb at the left:
+    // 'X' black, 'o' white, '.' transparent.
+    constexpr int handSize = 16;
+    constexpr const char* openHand[handSize] = {
+        ".......XX.......",
+        "...XX.XooXXX....",
+        "..XooXXooXooX...",
+        "..XooXXooXooX.X.",
+        "...XooXooXooXXoX",
+        "...XooXooXooXooX",
+        ".XX.XoooooooXooX",
+        "XooXXooooooooooX",
+        "XoooXoooooooooX.",
         ".XooooooooooooX.",
         "..XoooooooooooX.",
         "..XooooooooooX..",
         "...XoooooooooX..",
         "....XoooooooX...",
-        "....XoooooooX...",
-        "................",
+        ".....XooooooX...",
+        ".....XooooooX...",
     };
+}
 
-    juce::Image drawGrabbingHand()
-    {
-        juce::Image image (juce::Image::ARGB, 16, 16, true);
+juce::Image draggingHandImage()
+{
+    juce::Image image (juce::Image::ARGB, handSize, handSize, true);
 
-        for (int y = 0; y < 16; ++y)
-            for (int x = 0; x < 16; ++x)
-                if (grabbingHand[y][x] != '.')
-                    image.setPixelAt (x, y, grabbingHand[y][x] == 'X' ? juce::Colours::black : juce::Colours::white);
+    for (int y = 0; y < handSize; ++y)
+        for (int x = 0; x < handSize; ++x)
+            if (openHand[y][x] != '.')
+                image.setPixelAt (x, y, openHand[y][x] == 'X' ? juce::Colours::black : juce::Colours::white);
 
-        return image;
-    }
+    return image;
 }
 
 juce::MouseCursor draggingHandCursor()
 {
-    static const juce::Image hand = drawGrabbingHand();
-    return { hand, 8, 8 };
+    static const juce::Image hand = draggingHandImage();
+    return { hand, draggingHandHotSpot.x, draggingHandHotSpot.y };
 }

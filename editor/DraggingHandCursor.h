@@ -2,8 +2,14 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// The grabbing hand shown over things that can be dragged. The framework's own dragging-hand
-// cursor is decoded on Linux from a small embedded GIF by a loader that reads two bytes before
-// its buffer (undefined behaviour, caught by the sanitizer build); this one is drawn here
-// instead, at the same 16 x 16 size and hot spot.
+// The open hand shown over things that can be dragged: the framework's own dragging-hand
+// picture and hot spot, drawn here from a text picture. On Linux the framework decodes its copy
+// from a small embedded GIF with a loader that reads two bytes before its buffer (undefined
+// behaviour, which the sanitizer build stops on), so no picture is decoded at run time.
 juce::MouseCursor draggingHandCursor();
+
+// The cursor's 16 x 16 picture: a black edge round a white hand, transparent elsewhere.
+juce::Image draggingHandImage();
+
+// The pixel of the picture that points: the middle of the palm, one row above the centre.
+constexpr juce::Point<int> draggingHandHotSpot { 8, 7 };

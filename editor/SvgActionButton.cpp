@@ -17,41 +17,33 @@ void SvgActionButton::setSecondaryIcon (const void* svgData, int svgDataSize)
 
 void SvgActionButton::mouseDown (const juce::MouseEvent& e)
 {
-    if (involvesRightButton (e) && onRightClick)
+    if (! beginRightPress (*this, e, rightButtonDown, onRightClick != nullptr))
     {
-        rightButtonDown = true;
-        // The press gave the button focus, and the framework then draws a focused button that
-        // the pointer is over with a button held as pressed; a right press must not look so.
-        showReleasedButtonState (*this);
-        setToggleState (true, juce::dontSendNotification);
-        onRightClick();
-        repaint();
+        Button::mouseDown (e);
         return;
     }
 
-    rightButtonDown = false;
-    Button::mouseDown (e);
+    setToggleState (true, juce::dontSendNotification);   // the secondary icon while it is held
+    onRightClick();
+    repaint();
 }
 
-// A right drag would otherwise draw the button pressed (the framework's drag handling).
 void SvgActionButton::mouseDrag (const juce::MouseEvent& e)
 {
-    if (! rightButtonDown && ! involvesRightButton (e))
+    if (isFrameworkDrag (e, rightButtonDown))
         Button::mouseDrag (e);
 }
 
 void SvgActionButton::mouseUp (const juce::MouseEvent& e)
 {
-    if (rightButtonDown || involvesRightButton (e))
+    if (! endRightPress (*this, e, rightButtonDown))
     {
-        rightButtonDown = false;
-        setToggleState (false, juce::dontSendNotification);
-        showReleasedButtonState (*this);
-        repaint();
+        Button::mouseUp (e);
         return;
     }
 
-    Button::mouseUp (e);
+    setToggleState (false, juce::dontSendNotification);
+    repaint();
 }
 
 void SvgActionButton::paintButton (juce::Graphics& g, bool highlighted, bool down)

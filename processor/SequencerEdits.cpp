@@ -25,6 +25,11 @@ void KorvidAudioProcessor::beginSeqPaintStroke (int seqIndex)
 void KorvidAudioProcessor::endSeqPaintStroke()
 {
     parameters.copyState();
+
+    // A stroke that changed no step recorded nothing, and its name would still be waiting for
+    // the next change from anywhere (host automation, say) to be recorded under it.
+    if (undoManager.getNumActionsInCurrentTransaction() == 0)
+        undoManager.beginNewTransaction();
 }
 
 void KorvidAudioProcessor::setSeqAutoRandomise (int seqIndex, bool on)

@@ -75,6 +75,38 @@ TEST_F (SequencerEdits, PaintStrokeIsOneNamedUndoStepAfterTheActionBefore)
     EXPECT_EQ (processor->undoManager.getUndoDescription(), "Paint SEQ 1");
 }
 
+// A stroke that changes no step (a press on the value a step already has, or no step at all)
+// leaves no name behind: the next change from outside, host automation say, is not recorded as
+// a paint stroke, and undoing it undoes only that change.
+TEST_F (SequencerEdits, PaintStrokeThatChangesNothingNamesNoLaterChange)
+{
+    struct Case { const char* what; bool paintsAStep; };
+    const Case cases[] = { { "the value already there", true }, { "no step", false } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        processor = std::make_unique<KorvidAudioProcessor>();
+        arrange ({ { "seq1Step04", 0.5f }, { "feedbackL", 0.3f } });
+        processor->randomiseLfo (2);
+        const auto afterRandomise = snapshot();
+
+        processor->beginSeqPaintStroke (0);
+
+        if (c.paintsAStep)
+            processor->setSeqStep (0, 3, 0.5f);
+
+        processor->endSeqPaintStroke();
+
+        processor->setParameterValue ("feedbackL", 0.7f);
+        processor->parameters.copyState();
+
+        EXPECT_FALSE (undoSteps().contains ("Paint SEQ 1")) << undoSteps().joinIntoString (", ");
+        ASSERT_TRUE (processor->performUndo());
+        EXPECT_EQ (snapshot(), afterRandomise);
+    }
+}
+
 TEST_F (SequencerEdits, PaintStrokeOutOfRangeOpensNoTransaction)
 {
     processor->randomiseLfo (0);

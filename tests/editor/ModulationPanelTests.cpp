@@ -307,12 +307,55 @@ TEST_F (ModulationPanelPage, UserChoicesSwitchTheLaneOnWhenCompleteAndOffWhenNot
 
     row.destinationBox.popupFinished (1);   // "Off"
     EXPECT_EQ (parameterValue ("mod2Enabled"), 0.0f);
+}
 
-    // The keys are the user's too.
-    row.destinationBox.setSelectedId (2, juce::dontSendNotification);
-    row.destinationBox.keyPressed (juce::KeyPress (juce::KeyPress::downKey));
-    EXPECT_EQ (row.destinationBox.getSelectedId(), 3);
+// The arrow keys on a focused box are the user's choices too, and as with the popup the box's
+// parameter is written before the lane switches, at once.
+TEST_F (ModulationPanelPage, ArrowKeysChooseAsThePopupDoes)
+{
+    arrange ({ { "mod2Source", 5.0f } });   // "Wander 1", no destination yet
+    panel.setSection (3);
+    auto& row = panel.matrixRows[1];
+    row.destinationBox.grabKeyboardFocus();
+    ASSERT_TRUE (row.destinationBox.hasKeyboardFocus (false));
+
+    struct Case { int key; float destination; bool enabled; juce::StringArray written; };
+    const Case cases[] = {
+        { juce::KeyPress::downKey, 1.0f, true, { "mod2Destination", "mod2Enabled" } },   // "Delay L"
+        { juce::KeyPress::rightKey, 2.0f, true, { "mod2Destination" } },                  // "Delay R"
+        { juce::KeyPress::upKey, 1.0f, true, { "mod2Destination" } },
+        { juce::KeyPress::leftKey, 0.0f, false, { "mod2Destination", "mod2Enabled" } },   // "Off"
+        { juce::KeyPress::upKey, 0.0f, false, {} },                                        // nothing above
+    };
+
+    for (const auto& c : cases)
+    {
+        ParameterWriteLog log (*processor, { "mod2Destination", "mod2Enabled" });
+        editor->getPeer()->handleKeyPress (juce::KeyPress (c.key));
+
+        EXPECT_EQ (log.written, c.written) << log.written.joinIntoString (", ");
+        EXPECT_EQ (parameterValue ("mod2Destination"), c.destination);
+        EXPECT_EQ (parameterValue ("mod2Enabled"), c.enabled ? 1.0f : 0.0f);
+    }
+}
+
+// The column popup opened and an item clicked with the display's pointer: the whole way from the
+// click on the box through the popup's own result to the parameter and the lane.
+TEST_F (ModulationPanelPage, ChoosingFromTheOpenPopupSetsTheParameterThenSwitchesTheLane)
+{
+    arrange ({ { "mod2Destination", 3.0f } });   // "Feedback L", the source still Off
+    panel.setSection (3);
+    auto& row = panel.matrixRows[1];
+    ParameterWriteLog log (*processor, { "mod2Source", "mod2Enabled" });
+
+    chooseFromPopup (row.sourceBox, "Wander 1");
+
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return log.written.size() == 2; }, 5000)) << log.written.joinIntoString (", ");
+    EXPECT_EQ (log.written, juce::StringArray ("mod2Source", "mod2Enabled"));
+    EXPECT_EQ (parameterValue ("mod2Source"), 5.0f);
+    EXPECT_EQ (parameterValue ("mod2Enabled"), 1.0f);
     EXPECT_TRUE (row.enabledToggle.getToggleState());
+    EXPECT_FALSE (row.sourceBox.isPopupActive());
 }
 
 TEST_F (ModulationPanelPage, DroppedSourceSwitchesTheLaneOnEvenWithoutADestination)

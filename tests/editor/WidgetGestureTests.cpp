@@ -2,6 +2,7 @@
 
 #include "BinaryData.h"
 #include "editor/IconButtonSupport.h"
+#include "editor/panels/modulation/RouteToggle.h"
 
 using namespace EditorTesting;
 
@@ -160,35 +161,61 @@ TEST (ContextSliderText, DelayFieldsKeepTheCurrentValueForUnreadableText)
 }
 
 //==================================================================================================
-TEST (DiceButtonGestures, LeftClickFiresOnClickAndRightPressOnlyTheRightAction)
+// The right-press handling the two icon buttons and the lane switch share: a right press runs
+// only the right action, once, on the press; neither it nor its drag draws the button pressed;
+// its release fires no click and leaves no toggle state; a left click is the framework's.
+template <typename ButtonType>
+class RightPressGestures : public ::testing::Test
 {
-    IconButtonWindow<DiceButton> w (true);
-    auto& [button, counts, mouse, centre] = w;
+protected:
+    static std::unique_ptr<IconButtonWindow<ButtonType>> makeWindow (bool withRightClick)
+    {
+        if constexpr (std::is_same_v<ButtonType, SvgActionButton>)
+            return std::make_unique<IconButtonWindow<ButtonType>> (withRightClick, BinaryData::undo_left_square_iconset_svg,
+                                                                   BinaryData::undo_left_square_iconset_svgSize);
+        else
+            return std::make_unique<IconButtonWindow<ButtonType>> (withRightClick);
+    }
 
-    mouse.click (centre, left);
-    pumpMessages (20);
-    EXPECT_EQ (counts.click, 1);
-    EXPECT_EQ (counts.rightClick, 0);
+    static bool rightPressFlag (const DiceButton& b) { return b.rightClickHandled; }
+    static bool rightPressFlag (const SvgActionButton& b) { return b.rightButtonDown; }
+    static bool rightPressFlag (const RouteToggle& b) { return b.rightButtonDown; }
+};
 
-    mouse.pause();
+using RightPressWidgets = ::testing::Types<DiceButton, SvgActionButton, RouteToggle>;
+TYPED_TEST_SUITE (RightPressGestures, RightPressWidgets);
+
+TYPED_TEST (RightPressGestures, RightPressRunsOnlyTheRightActionAndLeftClickFiresOnClick)
+{
+    auto w = this->makeWindow (true);
+    auto& [button, counts, mouse, centre] = *w;
+
     mouse.press (centre, right);
     EXPECT_EQ (counts.rightClick, 1);
+    EXPECT_TRUE (this->rightPressFlag (button));
     EXPECT_FALSE (button.isDown());
     mouse.dragTo (centre.translated (5.0f, 5.0f));
     EXPECT_FALSE (button.isDown());
     mouse.release (centre.translated (5.0f, 5.0f));
     pumpMessages (20);
 
+    EXPECT_EQ (counts.click, 0);
+    EXPECT_EQ (counts.rightClick, 1);
+    EXPECT_FALSE (this->rightPressFlag (button));
+    EXPECT_FALSE (button.isDown());
+    EXPECT_FALSE (button.getToggleState());   // none of them toggles itself on a right press
+
+    mouse.pause();
+    mouse.click (centre, left);
+    pumpMessages (20);
     EXPECT_EQ (counts.click, 1);
     EXPECT_EQ (counts.rightClick, 1);
-    EXPECT_FALSE (button.rightClickHandled);
-    EXPECT_FALSE (button.getToggleState());   // the button never toggles itself
 }
 
-TEST (DiceButtonGestures, ARightPressWithoutAnActionFiresNothingAndLeavesNoPressedState)
+TYPED_TEST (RightPressGestures, ARightPressWithoutAnActionFiresNothingAndLeavesNoPressedState)
 {
-    IconButtonWindow<DiceButton> w (false);
-    auto& [button, counts, mouse, centre] = w;
+    auto w = this->makeWindow (false);
+    auto& [button, counts, mouse, centre] = *w;
 
     mouse.press (centre, right);
     mouse.dragTo (centre.translated (4.0f, 0.0f));
@@ -197,6 +224,7 @@ TEST (DiceButtonGestures, ARightPressWithoutAnActionFiresNothingAndLeavesNoPress
 
     EXPECT_EQ (counts.click, 0);
     EXPECT_FALSE (button.isDown());
+    EXPECT_FALSE (button.getToggleState());
 }
 
 TEST (SvgActionButtonGestures, HoldingTheRightButtonShowsTheSecondaryIconAndRunsTheActionOnce)

@@ -153,28 +153,48 @@ void ColumnCombo::popupFinished (int result)
 {
     // What the framework's own popup does when it closes: the box no longer shows it open.
     hidePopup();
+    chooseItem (result);
+}
 
-    // Dismissing the popup, or choosing the item already shown, changes nothing.
-    if (result == 0 || result == getSelectedId())
+// The framework's own arrow-key step notifies the box's listeners later, from the message loop,
+// so the attachment would write the parameter only after the user-selection action had run. The
+// same step is taken here, and chosen as the popup's items are.
+bool ColumnCombo::keyPressed (const juce::KeyPress& key)
+{
+    const bool back = key == juce::KeyPress::upKey || key == juce::KeyPress::leftKey;
+    const bool forward = key == juce::KeyPress::downKey || key == juce::KeyPress::rightKey;
+
+    if (! back && ! forward)
+        return ComboBox::keyPressed (key);
+
+    chooseItem (itemIdNextTo (forward ? 1 : -1));
+    return true;
+}
+
+void ColumnCombo::chooseItem (int itemId)
+{
+    // Nothing chosen (a dismissed popup, a key at the end of the list) or the item already shown
+    // changes nothing.
+    if (itemId == 0 || itemId == getSelectedId())
         return;
 
     // Synchronous, so the attachment has written the parameter before the user-selection action
     // runs and the lane's parameters change in the order the user made them.
-    setSelectedId (result, juce::sendNotificationSync);
+    setSelectedId (itemId, juce::sendNotificationSync);
 
     if (onUserSelection)
         onUserSelection();
 }
 
-bool ColumnCombo::keyPressed (const juce::KeyPress& key)
+// The next enabled item in that direction from the selected one, as the framework's box steps;
+// 0 past either end.
+int ColumnCombo::itemIdNextTo (int direction) const
 {
-    const int before = getSelectedId();
-    const bool used = ComboBox::keyPressed (key);
+    for (int i = getSelectedItemIndex() + direction; juce::isPositiveAndBelow (i, getNumItems()); i += direction)
+        if (isItemEnabled (getItemId (i)))
+            return getItemId (i);
 
-    if (getSelectedId() != before && onUserSelection)
-        onUserSelection();
-
-    return used;
+    return 0;
 }
 
 void fillColumnCombo (juce::ComboBox& box, const juce::StringArray& items,

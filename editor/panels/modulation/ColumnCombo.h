@@ -24,9 +24,9 @@ class ColumnCombo : public juce::ComboBox
 public:
     ColumnCombo() : juce::ComboBox (juce::String()) {}
 
-    // Runs after the user chose an item, from the column popup or with the keys, once the box's
-    // listeners (its attachment) have seen the change. A box that follows its parameter never
-    // runs it.
+    // Runs after the user chose an item, from the column popup or with the arrow keys, once the
+    // box's listeners (its attachment) have written the parameter. A box that follows its
+    // parameter never runs it.
     std::function<void()> onUserSelection;
 
     void showPopup() override;
@@ -45,6 +45,10 @@ public:
 
     // The column popup's result: 0 when it was dismissed, else the chosen item id.
     void popupFinished (int result);
+
+private:
+    void chooseItem (int itemId);
+    int itemIdNextTo (int direction) const;
 };
 
 // Clears the box and adds the items with ids index + 1, each heading just before the item whose

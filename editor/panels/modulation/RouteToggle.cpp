@@ -2,37 +2,23 @@
 
 #include "editor/IconButtonSupport.h"
 
+// A right press never flips the switch, whether or not it has an action.
 void RouteToggle::mouseDown (const juce::MouseEvent& e)
 {
-    rightButtonDown = involvesRightButton (e);
-
-    if (! rightButtonDown)
-    {
+    if (! beginRightPress (*this, e, rightButtonDown, true))
         ToggleButton::mouseDown (e);
-        return;
-    }
-
-    showReleasedButtonState (*this);
-
-    if (onRightClick)
+    else if (onRightClick)
         onRightClick();
 }
 
-// The framework's drag handling would draw the switch pressed while the right button is held.
 void RouteToggle::mouseDrag (const juce::MouseEvent& e)
 {
-    if (! rightButtonDown && ! involvesRightButton (e))
+    if (isFrameworkDrag (e, rightButtonDown))
         ToggleButton::mouseDrag (e);
 }
 
 void RouteToggle::mouseUp (const juce::MouseEvent& e)
 {
-    if (rightButtonDown || involvesRightButton (e))
-    {
-        rightButtonDown = false;
-        showReleasedButtonState (*this);
-        return;
-    }
-
-    ToggleButton::mouseUp (e);
+    if (! endRightPress (*this, e, rightButtonDown))
+        ToggleButton::mouseUp (e);
 }
