@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building and testing Korvid needs on Debian: the compiler and CMake, Debian's
-# JUCE modules, the libraries JUCE links on Linux, GoogleTest, Google Benchmark and Xvfb.
+# JUCE modules, the libraries JUCE links on Linux, GoogleTest, Google Benchmark, Xvfb and the X test
+# extension's library (the editor tests press the pointer through it).
 set -euo pipefail
 
 packages=(
@@ -10,7 +11,7 @@ packages=(
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxcomposite-dev
     libpng-dev libjpeg-dev zlib1g-dev
     libgtest-dev libbenchmark-dev
-    xvfb xauth fonts-dejavu-core
+    xvfb xauth libxtst6 fonts-dejavu-core
 )
 
 if [ "$(id -u)" -eq 0 ]; then
