@@ -5,6 +5,11 @@
 #include <cmath>
 #include <limits>
 
+StepPaintEditor::StepPaintEditor()
+{
+    setOpaque (true);   // the frame's picture holds what lies behind it
+}
+
 void StepPaintEditor::setSequencer (KorvidAudioProcessor* processorToUse, int index)
 {
     processor = processorToUse;
@@ -115,21 +120,26 @@ juce::Rectangle<int> StepPaintEditor::columnBand (int step, float fromValue, flo
                .getIntersection (getLocalBounds());
 }
 
-void StepPaintEditor::paint (juce::Graphics& g)
+void StepPaintEditor::paintFrame (juce::Graphics& g)
 {
-    const auto W = static_cast<float> (getWidth());
-    const auto H = static_cast<float> (getHeight());
-    const float w = juce::jmax (W - 4.0f, 0.0f);
-    const float h = juce::jmax (H - 4.0f, 0.0f);
+    const float w = juce::jmax (static_cast<float> (getWidth()) - 4.0f, 0.0f);
+    const float h = juce::jmax (static_cast<float> (getHeight()) - 4.0f, 0.0f);
 
     g.setColour (juce::Colour (0xb8080c16));
     g.fillRoundedRectangle (2.0f, 2.0f, w, h, 3.0f);
     g.setColour (juce::Colour (0x61484c58));
     g.drawRoundedRectangle (2.0f, 2.0f, w, h, 3.0f, 1.0f);
+}
+
+void StepPaintEditor::paint (juce::Graphics& g)
+{
+    surface.paint (g, *this, [this] (juce::Graphics& frameGraphics) { paintFrame (frameGraphics); });
 
     if (processor == nullptr)
         return;
 
+    const auto H = static_cast<float> (getHeight());
+    const float w = juce::jmax (static_cast<float> (getWidth()) - 4.0f, 0.0f);
     const float s = w / 16.0f;
     const float b = juce::jmax (s - 4.0f, 2.0f);
     const float bottom = H - 6.0f;
@@ -144,6 +154,7 @@ void StepPaintEditor::paint (juce::Graphics& g)
 
         lastDrawn[index] = v;
         bandValues[index] = v;
+
         const float x = 2.0f + static_cast<float> (i) * s;
 
         if (bottom > 6.0f)

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "OpaqueSurface.h"
+
 #include <array>
 #include <limits>
 
@@ -15,6 +17,8 @@ class StepPaintEditor : public juce::Component,
                         public juce::SettableTooltipClient
 {
 public:
+    StepPaintEditor();
+
     void setSequencer (KorvidAudioProcessor*, int index);
 
     void mouseDown (const juce::MouseEvent&) override;
@@ -38,7 +42,11 @@ public:
     // NaN until the first paint, so the first refresh always paints.
     std::array<float, 16> lastDrawn = makeUndrawn();
 
+    // The frame over what lies behind it; the bars and the grid are drawn over it each time.
+    OpaqueSurface surface;
+
 private:
+    void paintFrame (juce::Graphics&);
     float currentValue (int step) const;
     float barTop (float value) const;
     juce::Rectangle<int> columnBand (int step, float fromValue, float toValue) const;
