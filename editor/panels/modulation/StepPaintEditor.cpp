@@ -62,8 +62,12 @@ void StepPaintEditor::paintStepAt (juce::Point<float> position)
 
 void StepPaintEditor::refreshIfChanged()
 {
-    if (processor == nullptr || ! isShowing())
+    if (processor == nullptr)
         return;
+
+    // Whether the window is on screen is a question to the display server, so it is asked only
+    // once a step has moved.
+    bool knownShowing = false;
 
     for (int step = 0; step < 16; ++step)
     {
@@ -73,6 +77,9 @@ void StepPaintEditor::refreshIfChanged()
         // A NaN never compares equal, so an undrawn step counts as changed.
         if (! (value == lastDrawn[index]))
         {
+            if (! knownShowing && ! (knownShowing = isShowing()))
+                return;
+
             bandValues[index] = value;
             repaint (columnBand (step, lastDrawn[index], value));
         }
@@ -120,6 +127,11 @@ juce::Rectangle<int> StepPaintEditor::columnBand (int step, float fromValue, flo
                .getIntersection (getLocalBounds());
 }
 
+juce::Rectangle<int> StepPaintEditor::column (int step) const
+{
+    return columnBand (step, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN());
+}
+
 void StepPaintEditor::paintFrame (juce::Graphics& g)
 {
     const float w = juce::jmax (static_cast<float> (getWidth()) - 4.0f, 0.0f);
@@ -150,10 +162,14 @@ void StepPaintEditor::paint (juce::Graphics& g)
         const float v = currentValue (i);
 
         if (! std::isnan (lastDrawn[index]) && v != lastDrawn[index] && ! (v == bandValues[index]))
-            repaint (columnBand (i, std::numeric_limits<float>::quiet_NaN(), v));
+            repaint (column (i));
 
         lastDrawn[index] = v;
         bandValues[index] = v;
+
+        // A refresh repaints a few bands: the steps outside them are not even drawn.
+        if (! g.clipRegionIntersects (column (i)))
+            continue;
 
         const float x = 2.0f + static_cast<float> (i) * s;
 

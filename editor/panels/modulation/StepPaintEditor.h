@@ -50,6 +50,7 @@ private:
     float currentValue (int step) const;
     float barTop (float value) const;
     juce::Rectangle<int> columnBand (int step, float fromValue, float toValue) const;
+    juce::Rectangle<int> column (int step) const;   // everything the step draws, at any value
 
     // The value each step's band was last repainted for. A paint that finds another value (it
     // moved between the refresh and the paint) repaints that step's whole column once more.
