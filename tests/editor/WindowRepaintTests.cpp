@@ -227,6 +227,42 @@ TEST_F (WindowRepaints, NewSequencerPatternsShowTheWholePicture)
     EXPECT_TRUE (kept.intersectsRectangle (columnOf (1)));
 }
 
+// A click on another card of the page shown moves the selection frame: only the frames of the
+// two blocks and the two meters' outlines repaint, not the cards within (no control on them
+// takes the focus), and the window shows the frame at its new place. So does a meter's click,
+// and a card's glow while it is dragged.
+TEST_F (WindowRepaints, ASelectionMovesOnlyTheFramesAndShowsTheWholePicture)
+{
+    auto& lfo1 = panel.lfoSections[0].card;
+    auto& lfo2 = panel.lfoSections[1].card;
+    ASSERT_EQ (panel.selectedSource, 0);
+
+    const auto region = repaintAfter ([&]
+    {
+        const auto at = pointOn (lfo2, { 6 - lfo2.getWidth() / 2, 0 });   // the card's margin, clear of its controls
+        mouse.pause();
+        mouse.click (at, leftButton);
+    });
+
+    ASSERT_EQ (panel.selectedSource, 1);
+    editor->setTopLeftPosition (0, 0);
+
+    for (auto* card : { &lfo1, &lfo2 })
+    {
+        const auto bounds = boundsInWindow (*card);
+        EXPECT_TRUE (region.intersectsRectangle (bounds.withHeight (1)));
+        EXPECT_FALSE (region.intersectsRectangle (bounds.reduced (8)));
+    }
+
+    EXPECT_TRUE (region.containsRectangle (boundsInWindow (panel.sourceMeters[0])));
+    EXPECT_FALSE (region.intersectsRectangle (boundsInWindow (panel.lfoSections[3].card)));
+
+    repaintAfter ([&] { panel.selectSource (3); });       // a meter's click on the same page
+    repaintAfter ([&] { panel.selectSource (6); });       // another page
+    repaintAfter ([&] { panel.wanderSections[1].card.setDragSourceActive (true); });
+    repaintAfter ([&] { panel.wanderSections[1].card.setDragSourceActive (false); });
+}
+
 // The pictures the page's components keep follow a resize and a change of section: after both,
 // the window looks like one opened at that size on that section.
 TEST_F (WindowRepaints, KeptPicturesFollowResizesAndSectionsLikeAFreshWindow)
@@ -257,6 +293,28 @@ TEST_F (WindowRepaints, KeptPicturesFollowResizesAndSectionsLikeAFreshWindow)
         EXPECT_TRUE (samePictures (shown, paintWholeWindow (*fresh))) << step.section << " at " << step.size.toString();
     }
 }
+
+// The card takes the keyboard focus of its click, so Return afterwards presses no control on it
+// (an LFO card's first control is its dice, a Wander card's its SYNC).
+TEST_F (WindowRepaints, AClickedCardKeepsTheFocusSoReturnPressesNothingOnIt)
+{
+    for (int source : { 1, 5 })
+    {
+        panel.selectSource (source);
+        auto& card = source < 4 ? panel.lfoSections[static_cast<size_t> (source)].card
+                                : panel.wanderSections[static_cast<size_t> (source - 4)].card;
+        const auto before = processor->parameters.copyState().toXmlString();
+
+        mouse.pause();
+        mouse.click (pointOn (card, { 6 - card.getWidth() / 2, 0 }), leftButton);
+        EXPECT_EQ (juce::Component::getCurrentlyFocusedComponent(), &card) << source;
+
+        editor->getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
+        pumpMessages (50);   // a button presses itself on the message loop
+        EXPECT_EQ (processor->parameters.copyState().toXmlString(), before) << source;
+    }
+}
+
 
 // The framework's drag image of a meter is its picture: taken of the meter alone, as before the
 // meter was opaque, so the corners round its frame stay clear rather than showing the page.

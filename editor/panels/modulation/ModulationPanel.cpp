@@ -9,8 +9,9 @@ namespace
 {
     constexpr int hiddenPictureRows = 118;   // the chevron picture's top rows are never shown
 
-    // The selection frame's stroke reaches a pixel outside its block.
-    constexpr int frameOutside = 2;
+    // The selection frame's stroke reaches a pixel outside its block and, round the corners,
+    // three pixels in; these margins hold it with a pixel to spare.
+    constexpr int frameOutside = 2, frameInside = 4;
 }
 
 ModulationPanel::ModulationPanel (KorvidAudioProcessor& processorToEdit, OmbraLookAndFeel& lookAndFeelToUse)
@@ -76,6 +77,7 @@ void ModulationPanel::setSection (int section)
 
 void ModulationPanel::selectSource (int sourceIndex)
 {
+    const int previousSource = selectedSource;
     selectedSource = juce::jlimit (0, 9, sourceIndex);
 
     for (auto& meter : sourceMeters)
@@ -84,9 +86,15 @@ void ModulationPanel::selectSource (int sourceIndex)
     const int family = SourceFamilies::familyOf (selectedSource);
 
     if (family != currentSection)
+    {
         setSection (family);
-    else
-        repaint();   // the selection frame moves
+    }
+    else if (previousSource != selectedSource)
+    {
+        // Only the frame moves: the blocks themselves look the same selected or not.
+        repaintSelectionFrame (previousSource);
+        repaintSelectionFrame (selectedSource);
+    }
 }
 
 juce::Component& ModulationPanel::blockOf (int sourceIndex)
@@ -261,4 +269,19 @@ juce::Rectangle<int> ModulationPanel::selectionFrameArea (int sourceIndex)
 {
     auto& block = blockOf (sourceIndex);
     return getLocalArea (&block, block.getLocalBounds()).expanded (frameOutside);
+}
+
+// The ring along the block's edges where its frame lies, not the block within.
+void ModulationPanel::repaintSelectionFrame (int sourceIndex)
+{
+    if (! blockOf (sourceIndex).isShowing())
+        return;
+
+    const auto outer = selectionFrameArea (sourceIndex);
+    const auto inner = outer.reduced (frameOutside + frameInside);
+    juce::RectangleList<int> ring (outer);
+    ring.subtract (inner);
+
+    for (const auto& strip : ring)
+        repaint (strip);
 }

@@ -104,6 +104,7 @@ private:
     void paintSectionCross (juce::Graphics&, juce::Rectangle<int> page);
     void paintSelectionFrame (juce::Graphics&, int sourceIndex);
     juce::Rectangle<int> selectionFrameArea (int sourceIndex);
+    void repaintSelectionFrame (int sourceIndex);
 
     // The page under its children: the window's background behind it, the fill, the outline and,
     // on the LFO and Wander pages, the chevron tiles and the cross. The page is opaque.

@@ -20,6 +20,10 @@ SourceCard::SourceCard()
 {
     setMouseCursor (draggingHandCursor());
     setOpaque (true);   // the face's picture holds what lies behind it
+
+    // A click focuses the card itself. Otherwise the framework hands the focus to the first
+    // control on the card (the dice or SYNC), which Return then presses, and which repaints.
+    setWantsKeyboardFocus (true);
 }
 
 void SourceCard::setDragSourceActive (bool active)
