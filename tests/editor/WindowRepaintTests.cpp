@@ -1,15 +1,18 @@
 #include "ModulationPageSupport.h"
 #include "WindowRepaint.h"
 
+#include <cmath>
 #include <functional>
+#include <optional>
 
 using namespace EditorTesting;
 
-// The modulation page's components are opaque and repaint only what changed, so a window paints
-// only those regions again, and nothing behind an opaque component. Each test here keeps the
-// window's picture as the peer does: painted whole once, then after a change only in the region
-// the change marked, that region first filled with a colour nothing draws, so a pixel no
-// component paints shows. The picture must be the one the window painted whole gives.
+// The modulation page and its meters, painters and cards are opaque, painted from pictures they
+// keep, and they repaint only what changed; a window then paints only those regions again, and
+// nothing behind an opaque component. The tests paint the window as its peer does. Where a change
+// repaints part of it, they keep the window's picture: painted whole once, then only in the
+// region the change marked, that region first filled with a colour nothing draws so that a pixel
+// no component paints shows; it must be the picture the window painted whole gives.
 namespace
 {
     const juce::Colour unpainted { 0xff00ff00 };
@@ -27,27 +30,34 @@ namespace
                                              int tolerance = 0, int nearMisses = 0)
     {
         int differing = 0, beyondTolerance = 0;
-        juce::Point<int> first;
+        std::optional<juce::Point<int>> firstDiffering, firstBeyond;
 
         for (int y = 0; y < whole.getHeight(); ++y)
             for (int x = 0; x < whole.getWidth(); ++x)
-                if (shown.getPixelAt (x, y) != whole.getPixelAt (x, y))
+            {
+                const auto a = shown.getPixelAt (x, y), b = whole.getPixelAt (x, y);
+
+                if (a == b)
+                    continue;
+
+                ++differing;
+                firstDiffering = firstDiffering.value_or (juce::Point<int> (x, y));
+
+                if (! coloursClose (a, b, tolerance))
                 {
-                    const bool beyond = ! coloursClose (shown.getPixelAt (x, y), whole.getPixelAt (x, y), tolerance);
-
-                    if ((beyond && beyondTolerance++ == 0) || (! beyond && beyondTolerance == 0 && differing == 0))
-                        first = { x, y };
-
-                    ++differing;
+                    ++beyondTolerance;
+                    firstBeyond = firstBeyond.value_or (juce::Point<int> (x, y));
                 }
+            }
 
         if (beyondTolerance == 0 && differing <= nearMisses)
             return ::testing::AssertionSuccess();
 
+        const auto at = firstBeyond.value_or (*firstDiffering);
         return ::testing::AssertionFailure() << differing << " pixels differ, " << beyondTolerance << " by more than "
-                                             << tolerance << "; at (" << first.x << ", " << first.y << ") "
-                                             << shown.getPixelAt (first.x, first.y).toDisplayString (true) << " against "
-                                             << whole.getPixelAt (first.x, first.y).toDisplayString (true);
+                                             << tolerance << "; at (" << at.x << ", " << at.y << ") "
+                                             << shown.getPixelAt (at.x, at.y).toDisplayString (true) << " against "
+                                             << whole.getPixelAt (at.x, at.y).toDisplayString (true);
     }
 
     struct WindowRepaints : public ModulationPageFixture
@@ -205,7 +215,6 @@ TEST_F (WindowRepaints, NewSequencerPatternsShowTheWholePicture)
         processor->setSeqStep (0, step, patterns[0][step]);
 
     tick();
-    paintWholeWindow (*editor);
 
     const auto kept = repaintAfter ([&]
     {
@@ -314,7 +323,6 @@ TEST_F (WindowRepaints, AClickedCardKeepsTheFocusSoReturnPressesNothingOnIt)
         EXPECT_EQ (processor->parameters.copyState().toXmlString(), before) << source;
     }
 }
-
 
 // The framework's drag image of a meter is its picture: taken of the meter alone, as before the
 // meter was opaque, so the corners round its frame stay clear rather than showing the page.
