@@ -1,6 +1,6 @@
+#include "WindowComposer.h"
 #include "editor/KorvidAudioProcessorEditor.h"
 #include "tests/editor/EchoingToneBursts.h"
-#include "tests/editor/XServerAtoms.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <benchmark/benchmark.h>
@@ -9,16 +9,14 @@
 #include <chrono>
 #include <memory>
 
-// One tick of the Delay Lab with its display in each view: the panel's 50 ms timer step, then a
-// full software rendering of the panel at the editor's default size (1540 x 1000). Every tick
-// repaints here, the Literal view included, which in use repaints only when its inputs change.
-// "percentOfTick" is the share of the 50 ms between ticks; 10 % is a tenth of one core.
+// One tick of the Delay Lab with its display in each view, in the editor's window at its default
+// size (1540 x 1000): the panel's 50 ms timer step, then what the window composes for the region
+// it marked, the editor's own painting under it included. Every tick repaints here, the Literal
+// view included, which in use repaints only when its inputs change. "percentOfTick" is the share
+// of the 50 ms between ticks; 10 % is a tenth of one core.
 //
 // The editor goes on the desktop, as the display only advances while it is showing: run this
 // with a display (Xvfb will do).
-
-// Before main, so before the framework opens its display (a bare server lacks these atoms).
-[[maybe_unused]] static const bool windowManagerAtomsInterned = XServerAtoms::internWindowManagerAtoms();
 
 namespace
 {
@@ -27,16 +25,22 @@ namespace
 
     struct BenchedDelayLab
     {
-        BenchedDelayLab()
+        explicit BenchedDelayLab (int mode)
         {
             EchoingToneBursts::run (*processor);
-            editor = std::make_unique<KorvidAudioProcessorEditor> (*processor);
+            editor.reset (static_cast<KorvidAudioProcessorEditor*> (processor->createEditorIfNeeded()));
             editor->addToDesktop (0);
             editor->setVisible (true);
+            editor->deepEditPanel.stopTimer();   // ticked by hand
+            editor->deepEditPanel.delayDisplay.displayMode = mode;
+
+            window = std::make_unique<WindowComposer> (*editor);
+            window->composeWhole();   // the first paint fills every cache
         }
 
         ~BenchedDelayLab()
         {
+            window.reset();
             editor.reset();
             processor.reset();
         }
@@ -44,31 +48,24 @@ namespace
         TemporaryHome home;   // the editor's settings file stays out of the user's folders
         std::unique_ptr<KorvidAudioProcessor> processor = std::make_unique<KorvidAudioProcessor>();
         std::unique_ptr<KorvidAudioProcessorEditor> editor;
+        std::unique_ptr<WindowComposer> window;
     };
 
     void delayLabTick (benchmark::State& state, int mode)
     {
-        if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
-        {
-            state.SkipWithError ("needs a display");
+        if (! WindowComposer::displayAvailable (state))
             return;
-        }
 
-        BenchedDelayLab lab;
+        BenchedDelayLab lab (mode);
         auto& panel = lab.editor->deepEditPanel;
         auto& display = panel.delayDisplay;
-        display.displayMode = mode;
-
-        juce::Image frame (juce::Image::ARGB, panel.getWidth(), panel.getHeight(), true, juce::SoftwareImageType());
         const auto start = Clock::now();
 
         for (auto _ : state)
         {
             display.literalSnapshotValid = false;
             panel.timerCallback();
-
-            juce::Graphics g (frame);
-            panel.paintEntireComponent (g, true);
+            lab.window->compose();
         }
 
         const double perTick = std::chrono::duration<double> (Clock::now() - start).count()

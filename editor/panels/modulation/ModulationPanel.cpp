@@ -8,6 +8,10 @@
 namespace
 {
     constexpr int hiddenPictureRows = 118;   // the chevron picture's top rows are never shown
+
+    // The selection frame's stroke reaches a pixel outside its block and, round the corners,
+    // three pixels in; these margins hold it with a pixel to spare.
+    constexpr int frameOutside = 2, frameInside = 4;
 }
 
 ModulationPanel::ModulationPanel (KorvidAudioProcessor& processorToEdit, OmbraLookAndFeel& lookAndFeelToUse)
@@ -40,6 +44,7 @@ ModulationPanel::ModulationPanel (KorvidAudioProcessor& processorToEdit, OmbraLo
     applyHelpTooltips (false);
     updateTimingControlVisibility();
     setSection (0);
+    setOpaque (true);   // the page's picture holds the window's background behind it
     startTimer (refreshIntervalMs);
 }
 
@@ -55,6 +60,7 @@ ModulationPanel::~ModulationPanel()
 void ModulationPanel::setSection (int section)
 {
     currentSection = juce::jlimit (0, 3, section);
+    invalidateSurfaces();   // the chevron tiles and the cross show on two of the pages
 
     juce::Component* pages[] = { &lfoPage, &wanderPage, &seqPage, &matrixPage };
     juce::Button* tabs[] = { &lfoTab, &wanderTab, &seqTab, &matrixTab };
@@ -71,6 +77,7 @@ void ModulationPanel::setSection (int section)
 
 void ModulationPanel::selectSource (int sourceIndex)
 {
+    const int previousSource = selectedSource;
     selectedSource = juce::jlimit (0, 9, sourceIndex);
 
     for (auto& meter : sourceMeters)
@@ -79,9 +86,15 @@ void ModulationPanel::selectSource (int sourceIndex)
     const int family = SourceFamilies::familyOf (selectedSource);
 
     if (family != currentSection)
+    {
         setSection (family);
-    else
-        repaint();   // the selection frame moves
+    }
+    else if (previousSource != selectedSource)
+    {
+        // Only the frame moves: the blocks themselves look the same selected or not.
+        repaintSelectionFrame (previousSource);
+        repaintSelectionFrame (selectedSource);
+    }
 }
 
 juce::Component& ModulationPanel::blockOf (int sourceIndex)
@@ -132,6 +145,29 @@ void ModulationPanel::dragOperationEnded (const juce::DragAndDropTarget::SourceD
 
 //==================================================================================================
 void ModulationPanel::paint (juce::Graphics& g)
+{
+    surface.paint (g, *this, [this] (juce::Graphics& surfaceGraphics) { paintSurface (surfaceGraphics); });
+}
+
+// The meters, painters and cards copy the page's picture under their own.
+void ModulationPanel::invalidateSurfaces()
+{
+    surface.invalidate();
+
+    for (auto& meter : sourceMeters)
+        meter.surface.invalidate();
+
+    for (auto& s : lfoSections)
+        s.card.surface.invalidate();
+
+    for (auto& s : wanderSections)
+        s.card.surface.invalidate();
+
+    for (auto& s : seqSections)
+        s.stepPainter.surface.invalidate();
+}
+
+void ModulationPanel::paintSurface (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (0xed101622));
     g.setColour (Palette::grey);
@@ -209,14 +245,43 @@ void ModulationPanel::paintSectionCross (juce::Graphics& g, juce::Rectangle<int>
 // A frame around the selected source's block, while that block is on the page shown.
 void ModulationPanel::paintOverChildren (juce::Graphics& g)
 {
-    auto& block = blockOf (selectedSource);
+    paintSelectionFrame (g, selectedSource);
+}
 
-    if (! block.isShowing())
+void ModulationPanel::paintSelectionFrame (juce::Graphics& g, int sourceIndex)
+{
+    auto& block = blockOf (sourceIndex);
+
+    // Most repaints lie elsewhere (the meters, the painters): the frame is not even stroked, nor
+    // the display server asked whether the window is on screen.
+    if (! g.clipRegionIntersects (selectionFrameArea (sourceIndex)) || ! block.isShowing())
         return;
 
     const auto bounds = getLocalArea (&block, block.getLocalBounds());
-    g.setColour (SourceFamilies::colourOf (selectedSource).withAlpha (static_cast<juce::uint8> (0xd9)));
+    g.setColour (SourceFamilies::colourOf (sourceIndex).withAlpha (static_cast<juce::uint8> (0xd9)));
     g.drawRoundedRectangle (static_cast<float> (bounds.getX()) + 0.5f, static_cast<float> (bounds.getY()) + 0.5f,
                             static_cast<float> (juce::jmax (bounds.getWidth() - 1, 0)),
                             static_cast<float> (juce::jmax (bounds.getHeight() - 1, 0)), 5.0f, 1.6f);
+}
+
+// Every pixel the frame of a source's block can touch.
+juce::Rectangle<int> ModulationPanel::selectionFrameArea (int sourceIndex)
+{
+    auto& block = blockOf (sourceIndex);
+    return getLocalArea (&block, block.getLocalBounds()).expanded (frameOutside);
+}
+
+// The ring along the block's edges where its frame lies, not the block within.
+void ModulationPanel::repaintSelectionFrame (int sourceIndex)
+{
+    if (! blockOf (sourceIndex).isShowing())
+        return;
+
+    const auto outer = selectionFrameArea (sourceIndex);
+    const auto inner = outer.reduced (frameOutside + frameInside);
+    juce::RectangleList<int> ring (outer);
+    ring.subtract (inner);
+
+    for (const auto& strip : ring)
+        repaint (strip);
 }

@@ -4,6 +4,7 @@
 
 #include "LfoSection.h"
 #include "MatrixRowControls.h"
+#include "OpaqueSurface.h"
 #include "SeqSection.h"
 #include "SourceMeter.h"
 #include "WanderSection.h"
@@ -97,8 +98,17 @@ private:
     juce::String readTimingSignature() const;
 
     // Painting.
+    void invalidateSurfaces();
+    void paintSurface (juce::Graphics&);
     void paintChevronTiles (juce::Graphics&, juce::Rectangle<int> page);
     void paintSectionCross (juce::Graphics&, juce::Rectangle<int> page);
+    void paintSelectionFrame (juce::Graphics&, int sourceIndex);
+    juce::Rectangle<int> selectionFrameArea (int sourceIndex);
+    void repaintSelectionFrame (int sourceIndex);
+
+    // The page under its children: the window's background behind it, the fill, the outline and,
+    // on the LFO and Wander pages, the chevron tiles and the cross. The page is opaque.
+    OpaqueSurface surface;
 
     // The chevron picture scaled to one tile, redrawn only when the tile size or the display
     // scale changes.

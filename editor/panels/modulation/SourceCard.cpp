@@ -19,6 +19,11 @@ namespace
 SourceCard::SourceCard()
 {
     setMouseCursor (draggingHandCursor());
+    setOpaque (true);   // the face's picture holds what lies behind it
+
+    // A click focuses the card itself. Otherwise the framework hands the focus to the first
+    // control on the card (the dice or SYNC), which Return then presses, and which repaints.
+    setWantsKeyboardFocus (true);
 }
 
 void SourceCard::setDragSourceActive (bool active)
@@ -32,6 +37,12 @@ void SourceCard::setDragSourceActive (bool active)
 
 //==================================================================================================
 void SourceCard::paint (juce::Graphics& g)
+{
+    surface.paint (g, *this, [this] (juce::Graphics& faceGraphics) { paintFace (faceGraphics); });
+    paintGlow (g, cardFrame (getWidth(), getHeight()));
+}
+
+void SourceCard::paintFace (juce::Graphics& g)
 {
     const auto frame = cardFrame (getWidth(), getHeight());
     const auto family = SourceFamilies::colourOf (sourceIndex);
@@ -48,8 +59,6 @@ void SourceCard::paint (juce::Graphics& g)
 
     g.setColour (juce::Colour (0x80484c58));
     g.drawRoundedRectangle (frame, cornerSize, 1.0f);
-
-    paintGlow (g, frame);
 }
 
 // A hovering drop glows in the hint's colour, the card a drag started from more faintly in its

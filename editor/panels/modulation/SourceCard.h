@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "OpaqueSurface.h"
 #include "SourceDragGesture.h"
 
 #include <functional>
@@ -24,6 +25,10 @@ public:
     bool dragSourceActive = false;
     SourceDragGesture gesture;
     int hoverSourceIndex = -1;
+
+    // The card's fill, header, accent and outline over what lies behind them; the glow is drawn
+    // over it each time.
+    OpaqueSurface surface;
 
     void setDragSourceActive (bool active);
 
@@ -48,5 +53,6 @@ public:
     static constexpr int dragThreshold = 5;   // pixels a press moves before it drags
 
 private:
+    void paintFace (juce::Graphics&);
     void paintGlow (juce::Graphics&, juce::Rectangle<float> frame);
 };

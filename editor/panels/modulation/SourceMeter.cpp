@@ -9,6 +9,28 @@
 namespace
 {
     constexpr int ringSize = 64;
+
+    // The frame inside a one-pixel margin, and the centre line the trace swings about.
+    struct MeterGeometry
+    {
+        explicit MeterGeometry (const juce::Component& meter)
+            : bw (static_cast<float> (juce::jmax (meter.getWidth() - 2, 0))),
+              bh (static_cast<float> (juce::jmax (meter.getHeight() - 2, 0))),
+              frame (1.0f, 1.0f, bw, bh),
+              cy (bh * 0.5f + 3.0f),
+              rx (bw - 3.0f)
+        {
+        }
+
+        float bw, bh;
+        juce::Rectangle<float> frame;
+        float cy, rx;   // the centre line's height and right end
+    };
+}
+
+SourceMeter::SourceMeter()
+{
+    setOpaque (true);   // the frame's picture holds what lies behind it
 }
 
 void SourceMeter::setSource (KorvidAudioProcessor* processorToUse, int source, const juce::String& text)
@@ -48,33 +70,35 @@ void SourceMeter::setSelected (bool shouldBeSelected)
     repaint();
 }
 
-void SourceMeter::paint (juce::Graphics& g)
+void SourceMeter::paintFrame (juce::Graphics& g)
 {
-    const auto bw = static_cast<float> (juce::jmax (getWidth() - 2, 0));
-    const auto bh = static_cast<float> (juce::jmax (getHeight() - 2, 0));
-    const juce::Rectangle<float> frame (1.0f, 1.0f, bw, bh);
-    const auto family = SourceFamilies::colourOf (sourceIndex);
+    const MeterGeometry m (*this);
 
     g.setColour (juce::Colour (0xff080b12));
-    g.fillRoundedRectangle (frame, 3.0f);
+    g.fillRoundedRectangle (m.frame, 3.0f);
     g.setColour (juce::Colour (0xa6484c58));
-    g.drawRoundedRectangle (frame, 3.0f, 1.0f);
+    g.drawRoundedRectangle (m.frame, 3.0f, 1.0f);
 
-    const float cy = bh * 0.5f + 3.0f;
-    const float rx = bw - 3.0f;
-
-    if (rx > 5.0f)
+    if (m.rx > 5.0f)
     {
         g.setColour (juce::Colour (0x5c464b5b));
-        g.fillRect (juce::Rectangle<float> (5.0f, std::floor (cy), rx - 5.0f, 1.0f));
+        g.fillRect (juce::Rectangle<float> (5.0f, std::floor (m.cy), m.rx - 5.0f, 1.0f));
     }
+}
+
+void SourceMeter::paint (juce::Graphics& g)
+{
+    surface.paint (g, *this, [this] (juce::Graphics& frameGraphics) { paintFrame (frameGraphics); });
+
+    const MeterGeometry m (*this);
+    const auto family = SourceFamilies::colourOf (sourceIndex);
 
     juce::Path trace;
 
     for (int i = 0; i < ringSize; ++i)
     {
         const float v = juce::jlimit (-1.0f, 1.0f, history[static_cast<size_t> ((writeIndex + i) % ringSize)]);
-        const juce::Point<float> point (5.0f + (rx - 5.0f) * static_cast<float> (i) / 63.0f, cy - 0.32f * bh * v);
+        const juce::Point<float> point (5.0f + (m.rx - 5.0f) * static_cast<float> (i) / 63.0f, m.cy - 0.32f * m.bh * v);
 
         if (i == 0)
             trace.startNewSubPath (point);
@@ -87,18 +111,18 @@ void SourceMeter::paint (juce::Graphics& g)
 
     g.setColour (juce::Colour (0xbddad8e4));
     g.setFont (juce::Font (FontOptions (14.0f, juce::Font::bold)));
-    g.drawText (label, juce::Rectangle<float> (5.0f, 5.0f, juce::jmax (bw - 8.0f, 0.0f), juce::jmax (bh - 8.0f, 0.0f)),
+    g.drawText (label, juce::Rectangle<float> (5.0f, 5.0f, juce::jmax (m.bw - 8.0f, 0.0f), juce::jmax (m.bh - 8.0f, 0.0f)),
                 juce::Justification::topLeft, true);
 
     if (dropHighlight)
     {
         g.setColour (juce::Colour (0xffffe49b));
-        g.drawRoundedRectangle (frame, 3.0f, 2.0f);
+        g.drawRoundedRectangle (m.frame, 3.0f, 2.0f);
     }
     else if (selected)
     {
         g.setColour (family);
-        g.drawRoundedRectangle (frame, 3.0f, 1.6f);
+        g.drawRoundedRectangle (m.frame, 3.0f, 1.6f);
     }
 }
 
@@ -108,11 +132,16 @@ void SourceMeter::mouseDown (const juce::MouseEvent& e)
     gesture.press (e);
 }
 
-// No drag image of its own: the framework's picture of the meter follows the pointer.
+// No drag image of its own: the framework's picture of the meter follows the pointer. It is
+// taken of the see-through meter, so its rounded corners stay clear instead of showing the page.
 void SourceMeter::mouseDrag (const juce::MouseEvent& e)
 {
-    if (gesture.readyToDrag (e, dragThreshold))
-        gesture.startDrag (*this, e, sourceIndex);
+    if (! gesture.readyToDrag (e, dragThreshold))
+        return;
+
+    setOpaque (false);
+    gesture.startDrag (*this, e, sourceIndex);
+    setOpaque (true);
 }
 
 void SourceMeter::mouseUp (const juce::MouseEvent& e)

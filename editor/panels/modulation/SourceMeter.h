@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "OpaqueSurface.h"
 #include "SourceDragGesture.h"
 
 #include <array>
@@ -17,6 +18,8 @@ class SourceMeter : public juce::Component,
                     public juce::DragAndDropTarget
 {
 public:
+    SourceMeter();
+
     std::function<void()> onClick;
     std::function<void (int sourceIndex, bool swap)> onSourceDropped;
     KorvidAudioProcessor* processor = nullptr;
@@ -27,6 +30,10 @@ public:
     bool selected = false;
     bool dropHighlight = false;
     SourceDragGesture gesture;
+
+    // The frame and the centre line over what lies behind them; the trace, the label and the
+    // outline are drawn over it each time.
+    OpaqueSurface surface;
 
     void setSource (KorvidAudioProcessor*, int sourceIndex, const juce::String& label);
 
@@ -49,5 +56,7 @@ public:
     static constexpr int dragThreshold = 4;   // pixels a press moves before it drags
 
 private:
+    void paintFrame (juce::Graphics&);
+
     int repeatsOfNewest = 63;   // pushes equal to the one before; a fresh ring is one value
 };

@@ -5,6 +5,11 @@
 #include <cmath>
 #include <limits>
 
+StepPaintEditor::StepPaintEditor()
+{
+    setOpaque (true);   // the frame's picture holds what lies behind it
+}
+
 void StepPaintEditor::setSequencer (KorvidAudioProcessor* processorToUse, int index)
 {
     processor = processorToUse;
@@ -57,8 +62,12 @@ void StepPaintEditor::paintStepAt (juce::Point<float> position)
 
 void StepPaintEditor::refreshIfChanged()
 {
-    if (processor == nullptr || ! isShowing())
+    if (processor == nullptr)
         return;
+
+    // Whether the window is on screen is a question to the display server, so it is asked only
+    // once a step has moved.
+    bool knownShowing = false;
 
     for (int step = 0; step < 16; ++step)
     {
@@ -68,6 +77,9 @@ void StepPaintEditor::refreshIfChanged()
         // A NaN never compares equal, so an undrawn step counts as changed.
         if (! (value == lastDrawn[index]))
         {
+            if (! knownShowing && ! (knownShowing = isShowing()))
+                return;
+
             bandValues[index] = value;
             repaint (columnBand (step, lastDrawn[index], value));
         }
@@ -115,21 +127,31 @@ juce::Rectangle<int> StepPaintEditor::columnBand (int step, float fromValue, flo
                .getIntersection (getLocalBounds());
 }
 
-void StepPaintEditor::paint (juce::Graphics& g)
+juce::Rectangle<int> StepPaintEditor::column (int step) const
 {
-    const auto W = static_cast<float> (getWidth());
-    const auto H = static_cast<float> (getHeight());
-    const float w = juce::jmax (W - 4.0f, 0.0f);
-    const float h = juce::jmax (H - 4.0f, 0.0f);
+    return columnBand (step, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN());
+}
+
+void StepPaintEditor::paintFrame (juce::Graphics& g)
+{
+    const float w = juce::jmax (static_cast<float> (getWidth()) - 4.0f, 0.0f);
+    const float h = juce::jmax (static_cast<float> (getHeight()) - 4.0f, 0.0f);
 
     g.setColour (juce::Colour (0xb8080c16));
     g.fillRoundedRectangle (2.0f, 2.0f, w, h, 3.0f);
     g.setColour (juce::Colour (0x61484c58));
     g.drawRoundedRectangle (2.0f, 2.0f, w, h, 3.0f, 1.0f);
+}
+
+void StepPaintEditor::paint (juce::Graphics& g)
+{
+    surface.paint (g, *this, [this] (juce::Graphics& frameGraphics) { paintFrame (frameGraphics); });
 
     if (processor == nullptr)
         return;
 
+    const auto H = static_cast<float> (getHeight());
+    const float w = juce::jmax (static_cast<float> (getWidth()) - 4.0f, 0.0f);
     const float s = w / 16.0f;
     const float b = juce::jmax (s - 4.0f, 2.0f);
     const float bottom = H - 6.0f;
@@ -140,10 +162,15 @@ void StepPaintEditor::paint (juce::Graphics& g)
         const float v = currentValue (i);
 
         if (! std::isnan (lastDrawn[index]) && v != lastDrawn[index] && ! (v == bandValues[index]))
-            repaint (columnBand (i, std::numeric_limits<float>::quiet_NaN(), v));
+            repaint (column (i));
 
         lastDrawn[index] = v;
         bandValues[index] = v;
+
+        // A refresh repaints a few bands: the steps outside them are not even drawn.
+        if (! g.clipRegionIntersects (column (i)))
+            continue;
+
         const float x = 2.0f + static_cast<float> (i) * s;
 
         if (bottom > 6.0f)

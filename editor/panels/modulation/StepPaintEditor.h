@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "OpaqueSurface.h"
+
 #include <array>
 #include <limits>
 
@@ -15,6 +17,8 @@ class StepPaintEditor : public juce::Component,
                         public juce::SettableTooltipClient
 {
 public:
+    StepPaintEditor();
+
     void setSequencer (KorvidAudioProcessor*, int index);
 
     void mouseDown (const juce::MouseEvent&) override;
@@ -38,10 +42,15 @@ public:
     // NaN until the first paint, so the first refresh always paints.
     std::array<float, 16> lastDrawn = makeUndrawn();
 
+    // The frame over what lies behind it; the bars and the grid are drawn over it each time.
+    OpaqueSurface surface;
+
 private:
+    void paintFrame (juce::Graphics&);
     float currentValue (int step) const;
     float barTop (float value) const;
     juce::Rectangle<int> columnBand (int step, float fromValue, float toValue) const;
+    juce::Rectangle<int> column (int step) const;   // everything the step draws, at any value
 
     // The value each step's band was last repainted for. A paint that finds another value (it
     // moved between the refresh and the paint) repaints that step's whole column once more.
