@@ -1,5 +1,6 @@
 #include "state/StateTestSupport.h"
 #include "support/FileSizeLimit.h"
+#include "support/WithoutPermissionOverride.h"
 
 #include <gtest/gtest.h>
 
@@ -144,9 +145,10 @@ TEST_F (PresetFiles, SavingIntoAReadOnlyFolderFailsAndKeepsThePreset)
     const auto keep = earlierPreset ("Keep.korvid");
     const auto before = contentOf (keep);
     ASSERT_EQ (chmod (folder.getFile().getFullPathName().toRawUTF8(), 0555), 0);
+    const WithoutPermissionOverride asAnyUser;   // root would write into the folder all the same
 
     if (fileNamed ("Probe").create().wasOk())
-        GTEST_SKIP() << "this process may write into a read-only folder (it runs as root)";
+        GTEST_SKIP() << "this process may write into a read-only folder";
 
     EXPECT_FALSE (processor->savePresetFile (keep));
     EXPECT_FALSE (processor->savePresetFile (fileNamed ("New.korvid")));
